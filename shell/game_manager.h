@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/component.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Element;
+class Label;
+} // namespace engine
+
+// The screen controller: shows and hides the screens, starts rounds, holds the texts.
+class GameManager : public engine::Component {
+  public:
+    static GameManager* instance;
+
+    engine::Element* panelWin = nullptr;
+    engine::Element* panelPlay = nullptr;
+    engine::Element* panelMenu = nullptr;
+    engine::Element* popUpPlay = nullptr;
+    engine::Element* logo = nullptr;
+    engine::Element* popUpRestart = nullptr;
+    engine::Element* HelpScreen = nullptr;
+    std::string language;
+    std::vector<std::string> data;
+    engine::Label* tapToContinue = nullptr;
+    engine::Label* playersTurn = nullptr;
+
+    ~GameManager() override;
+    void awake() override;
+
+    void _MenuActiv(bool value);
+    void _PanelPlayActiv(bool value);
+    void _PopUpPlayActive(bool value);
+    void _PopUpRestart(bool value);
+    void _PanelWin(bool value);
+    void _HelpScreen(bool value);
+    void Play();
+    void Restart();
+    void _BackToMenu();
+    void Win();
+    void ReplayAfterDouble(bool v);
+    void ChangeLangage();
+
+    // Text number `number` of the loaded language, or "" when there is none.
+    const std::string& text(size_t number) const;
+};
