@@ -43,6 +43,9 @@ class Component {
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
+  protected:
+    bool attached() const { return element_ != nullptr; }
+
   private:
     friend class Element;
     friend class Engine;

@@ -65,7 +65,8 @@ class Element {
     }
     // This element first, then descendants depth-first; only shown ones unless includeHidden.
     template <class T> T* getComponentInChildren(bool includeHidden = false) const;
-    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const;
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeHidden = false) const;
     // The nearest component of type T on this element or an ancestor.
     template <class T> T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

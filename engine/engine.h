@@ -91,9 +91,8 @@ class Engine {
         Sequence::Handle handle;
         std::shared_ptr<SequenceState> state;
     };
-    bool resumeOne(Running& running);
+    void resume(Sequence::Handle handle, const std::shared_ptr<SequenceState>& state);
     bool waitSatisfied(const Running& running) const;
-    void finish(Running& running);
     void runStarts();
     void runUpdates();
     void runSequences();
@@ -111,6 +110,8 @@ class Engine {
     std::map<std::string, PrefabBuilder> prefabs_;
     std::vector<Running> sequences_;
     std::vector<Component*> components_; // every live component, in creation order
+    std::vector<Component*> updaters_;   // those that want update()
+    std::vector<Component*> watchers_;   // those that want onLeftView()
     std::vector<Component*> pendingStart_;
     std::vector<Element*> pendingDestroy_;
     PointerFrame pointer_;
@@ -118,8 +119,11 @@ class Engine {
     uint64_t frame_ = 0;
     int64_t timeUs_ = 0;
     uint64_t drawVersion_ = 1;
-    bool sceneLoaded_ = false;
-    bool componentsDirty_ = false;
+    int64_t fixedRemainder_ = 0;
+    int building_ = 0;
+    bool loading_ = false;
+    bool ready_ = false;
+    bool tearingDown_ = false;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

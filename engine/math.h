@@ -18,8 +18,12 @@ struct Vec2 {
     Vec2& operator+=(Vec2 b) { return *this = *this + b; }
 };
 
-inline float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-inline float distance(Vec2 a, Vec2 b) { return length(a - b); }
+inline float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+inline float distance(Vec2 a, Vec2 b) {
+    return length(a - b);
+}
 
 // Moves `from` towards `to` by at most `maxStep`, never past it.
 inline Vec2 moveTowards(Vec2 from, Vec2 to, float maxStep) {
@@ -41,7 +45,9 @@ struct Rect {
     Vec2 min() const { return {x, y}; }
     Vec2 max() const { return {x + width, y + height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     bool overlaps(const Rect& o) const {
         return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
     }
@@ -49,7 +55,9 @@ struct Rect {
 };
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float toRadians(float degrees) { return degrees * kPi / 180.0f; }
+inline float toRadians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
 
 // Angle folded into [0, 360).
 inline float normalizeDegrees(float degrees) {
@@ -80,7 +88,9 @@ struct Pose {
         float c = std::cos(r), s = std::sin(r);
         return {c * d.x - s * d.y, s * d.x + c * d.y};
     }
-    Pose then(const Pose& child) const { return {apply(child.position), rotation + child.rotation}; }
+    Pose then(const Pose& child) const {
+        return {apply(child.position), rotation + child.rotation};
+    }
 };
 
 } // namespace engine

@@ -34,8 +34,8 @@ class SequenceHandle {
 struct SequenceWait {
     enum class Kind { None, NextFrame, Deadline, Condition, Other };
     Kind kind = Kind::None;
-    uint64_t frame = 0;       // NextFrame: the frame in which the wait began
-    int64_t deadlineUs = 0;   // Deadline: game time to reach
+    uint64_t frame = 0;              // NextFrame: the frame in which the wait began
+    int64_t deadlineUs = 0;          // Deadline: game time to reach
     std::function<bool()> condition; // Condition: resume once it returns true
     std::shared_ptr<SequenceState> other;
 };

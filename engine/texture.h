@@ -22,7 +22,8 @@ class ImageLoader {
     // nullptr when the file is missing or not a decodable image.
     virtual std::shared_ptr<Texture> loadFile(const std::string& filePath) = 0;
     // nullptr when the bytes are not a decodable image.
-    virtual std::shared_ptr<Texture> decode(std::span<const uint8_t> bytes, const std::string& name) = 0;
+    virtual std::shared_ptr<Texture> decode(std::span<const uint8_t> bytes,
+                                            const std::string& name) = 0;
 };
 
 } // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 // A picture (or part of one) with its pivot, as put on an image.
 struct Sprite {
     std::shared_ptr<Texture> texture;
-    Rect source;           // in pixels; width 0 means the whole texture
+    Rect source; // in pixels; width 0 means the whole texture
     Vec2 pivot{0.5f, 0.5f};
 };
 
