@@ -1,0 +1,196 @@
+#include "engine/sdl/sdl_renderer.h"
+
+#include "engine/ui/graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+SDL_FPoint toPixelPoint(Vec2 canvas, const CanvasScaler& scaler) {
+    Vec2 p = scaler.toPixels(canvas);
+    return {p.x, p.y};
+}
+
+// Canvas rotation is counter-clockwise with y up; SDL turns clockwise with y down.
+double sdlAngle(float canvasDegrees) {
+    return -static_cast<double>(canvasDegrees);
+}
+
+Vec2 rotate(Vec2 v, float degrees) {
+    float r = toRadians(degrees);
+    float c = std::cos(r), s = std::sin(r);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer& renderer, FontSet& fonts)
+    : renderer_(&renderer), fonts_(&fonts), textures_(std::make_unique<TextureCache>(renderer)),
+      texts_(std::make_unique<TextCache>(renderer, fonts)) {}
+
+void SdlRenderer::forgetTextures() {
+    textures_ = std::make_unique<TextureCache>(*renderer_);
+    texts_ = std::make_unique<TextCache>(*renderer_, *fonts_);
+}
+
+void SdlRenderer::draw(const std::vector<DrawItem>& items, const CanvasScaler& scaler) {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kTableColor.r, kTableColor.g, kTableColor.b, kTableColor.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : items) {
+        switch (item.kind) {
+        case DrawItem::Kind::Image:
+            drawImage(item, scaler);
+            break;
+        case DrawItem::Kind::Text:
+            drawText(item, scaler);
+            break;
+        case DrawItem::Kind::PushClip:
+            pushClip(item.clip, scaler);
+            break;
+        case DrawItem::Kind::PopClip:
+            popClip();
+            break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Pictures that the game no longer holds are freed now and then, not every frame.
+    if (++framesDrawn_ % 300 == 0) {
+        textures_->dropExpired();
+    }
+}
+
+void SdlRenderer::drawImage(const DrawItem& item, const CanvasScaler& scaler) {
+    if (item.image == nullptr || item.color.a == 0) {
+        return;
+    }
+    const Sprite& sprite = item.image->sprite();
+    if (!sprite.texture) {
+        drawColorRect(item, item.image->cornerRadius(), scaler);
+        return;
+    }
+    SDL_Texture* texture = textures_->get(sprite.texture);
+    if (texture == nullptr) {
+        return;
+    }
+    SDL_SetTextureColorMod(texture, item.color.r, item.color.g, item.color.b);
+    SDL_SetTextureAlphaMod(texture, item.color.a);
+    SDL_FPoint centre = toPixelPoint(item.center, scaler);
+    float w = item.size.x * scaler.scale();
+    float h = item.size.y * scaler.scale();
+    SDL_FRect destination{centre.x - w / 2, centre.y - h / 2, w, h};
+    // A sprite's source rectangle is in the picture's pixels, from its top-left corner.
+    SDL_Rect source{static_cast<int>(sprite.source.x), static_cast<int>(sprite.source.y),
+                    static_cast<int>(sprite.source.width), static_cast<int>(sprite.source.height)};
+    const SDL_Rect* sourcePart = sprite.source.width > 0 ? &source : nullptr;
+    SDL_RenderCopyExF(renderer_, texture, sourcePart, &destination, sdlAngle(item.rotation),
+                      nullptr, SDL_FLIP_NONE);
+}
+
+// A convex fan for the rectangle (rounded when asked), with a one-pixel ring fading to
+// transparent around it so that edges and corners look smooth without multisampling.
+void SdlRenderer::drawColorRect(const DrawItem& item, float cornerRadius,
+                                const CanvasScaler& scaler) {
+    const float halfW = item.size.x / 2, halfH = item.size.y / 2;
+    if (halfW <= 0 || halfH <= 0) {
+        return;
+    }
+    const float radius = std::clamp(cornerRadius, 0.0f, std::min(halfW, halfH));
+    const float feather = 1.0f / scaler.scale();
+    const int segments = std::clamp(static_cast<int>(radius * scaler.scale() / 2), 1, 16);
+    const SDL_Color inner{item.color.r, item.color.g, item.color.b, item.color.a};
+    const SDL_Color outer{item.color.r, item.color.g, item.color.b, 0};
+
+    vertices_.clear();
+    indices_.clear();
+    auto addVertex = [&](Vec2 local, SDL_Color color) {
+        Vec2 world = item.center + rotate(local, item.rotation);
+        vertices_.push_back({toPixelPoint(world, scaler), color, {0, 0}});
+    };
+    addVertex({0, 0}, inner);
+    const Vec2 corners[4] = {{halfW - radius, halfH - radius},
+                             {-(halfW - radius), halfH - radius},
+                             {-(halfW - radius), -(halfH - radius)},
+                             {halfW - radius, -(halfH - radius)}};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= segments; ++i) {
+            float angle = toRadians(90.0f * corner + 90.0f * i / segments);
+            Vec2 normal{std::cos(angle), std::sin(angle)};
+            addVertex(corners[corner] + normal * radius, inner);
+            addVertex(corners[corner] + normal * (radius + feather), outer);
+        }
+    }
+    const int ringPoints = 4 * (segments + 1);
+    for (int i = 0; i < ringPoints; ++i) {
+        int next = (i + 1) % ringPoints;
+        int in = 1 + 2 * i, out = in + 1;
+        int nextIn = 1 + 2 * next, nextOut = nextIn + 1;
+        indices_.insert(indices_.end(), {0, in, nextIn, in, out, nextOut, in, nextOut, nextIn});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void SdlRenderer::drawText(const DrawItem& item, const CanvasScaler& scaler) {
+    const Label* label = item.label;
+    if (label == nullptr || label->text().empty() || item.color.a == 0) {
+        return;
+    }
+    TextCache::Key key;
+    key.text = label->text();
+    key.pixelSize = static_cast<int>(std::lround(label->fontSize() * scaler.scale()));
+    key.bold = label->bold();
+    key.wrapWidth = std::max(0, static_cast<int>(std::lround(item.size.x * scaler.scale())));
+    key.align = label->align();
+    TextCache::Entry text = texts_->get(key);
+    if (text.texture == nullptr) {
+        return;
+    }
+    SDL_SetTextureColorMod(text.texture, item.color.r, item.color.g, item.color.b);
+    SDL_SetTextureAlphaMod(text.texture, item.color.a);
+    // Horizontal place by alignment, vertically centred, all in the label's rotated frame.
+    float textWidth = text.width / scaler.scale();
+    float offsetX = 0;
+    if (label->align() == TextAlign::Left) {
+        offsetX = -item.size.x / 2 + textWidth / 2;
+    } else if (label->align() == TextAlign::Right) {
+        offsetX = item.size.x / 2 - textWidth / 2;
+    }
+    SDL_FPoint centre = toPixelPoint(item.center + rotate({offsetX, 0}, item.rotation), scaler);
+    SDL_FRect destination{centre.x - text.width / 2.0f, centre.y - text.height / 2.0f,
+                          static_cast<float>(text.width), static_cast<float>(text.height)};
+    SDL_RenderCopyExF(renderer_, text.texture, nullptr, &destination, sdlAngle(item.rotation),
+                      nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::pushClip(const Rect& clip, const CanvasScaler& scaler) {
+    Vec2 topLeft = scaler.toPixels({clip.x, clip.y + clip.height});
+    Vec2 bottomRight = scaler.toPixels({clip.x + clip.width, clip.y});
+    SDL_Rect rect{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
+                  0, 0};
+    rect.w = static_cast<int>(std::ceil(bottomRight.x)) - rect.x;
+    rect.h = static_cast<int>(std::ceil(bottomRight.y)) - rect.y;
+    if (!clips_.empty()) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(&clips_.back(), &rect, &both)) {
+            both = SDL_Rect{0, 0, 0, 0};
+        }
+        rect = both;
+    }
+    clips_.push_back(rect);
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::popClip() {
+    if (!clips_.empty()) {
+        clips_.pop_back();
+    }
+    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/draw_list.h"
+#include "engine/sdl/canvas_scaler.h"
+#include "engine/sdl/text_cache.h"
+#include "engine/sdl/texture_cache.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine::sdl {
+
+class FontSet;
+
+// Draws a frame's draw list with an SDL renderer: images (tinted, rotated about their centre),
+// plain and rounded colour rectangles, wrapped text, and clipping for scroll views.
+class SdlRenderer {
+  public:
+    static constexpr Color kTableColor{18, 84, 52, 255};
+
+    SdlRenderer(SDL_Renderer& renderer, FontSet& fonts);
+
+    void draw(const std::vector<DrawItem>& items, const CanvasScaler& scaler);
+    // After the device lost its textures, they are made again on the next draw.
+    void forgetTextures();
+
+    TextureCache& textures() { return *textures_; }
+    TextCache& texts() { return *texts_; }
+
+  private:
+    void drawImage(const DrawItem& item, const CanvasScaler& scaler);
+    void drawColorRect(const DrawItem& item, float cornerRadius, const CanvasScaler& scaler);
+    void drawText(const DrawItem& item, const CanvasScaler& scaler);
+    void pushClip(const Rect& clip, const CanvasScaler& scaler);
+    void popClip();
+
+    SDL_Renderer* renderer_;
+    FontSet* fonts_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextCache> texts_;
+    std::vector<SDL_Rect> clips_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    uint64_t framesDrawn_ = 0;
+};
+
+} // namespace engine::sdl
