@@ -6,6 +6,8 @@
 namespace engine {
 
 // The engine's shared random generator. Seeded from the system unless a seed is given.
+// Only the raw output of std::mt19937_64 is used (its sequence is fixed by the standard), so a
+// seed gives the same draws with every standard library.
 class Random {
   public:
     Random();
