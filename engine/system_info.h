@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,5 +18,9 @@ class SystemLanguage {
   private:
     std::string code_;
 };
+
+// The language part of a locale name, in lower case: "fr_FR.UTF-8" and "fr-CA" give "fr".
+// "C", "POSIX", "" and anything that does not start with a 2- or 3-letter code give "".
+std::string languageCodeFromLocale(std::string_view locale);
 
 } // namespace engine
