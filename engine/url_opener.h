@@ -16,12 +16,17 @@ class UrlOpener {
 };
 
 // The desktop handler: runs xdg-open (or the configured command) with the address as a single
-// argument, through fork/exec, after checking the address is an absolute URL without control
-// characters.
+// argument, through fork/exec, after checking the address with isSafeUrl. The handler runs
+// detached (double fork), so nothing is left to reap and the main loop never waits for it.
 class SystemUrlOpener : public UrlOpener {
   public:
+    static constexpr size_t kMaxUrlBytes = 2048;
+
     explicit SystemUrlOpener(Log& log, std::string command = "xdg-open");
     bool open(const std::string& url) override;
+    // An absolute http/https URL with a host, or an app address (market://, fb://,
+    // twitter://), of at most kMaxUrlBytes, made only of the characters a URL may hold
+    // (no whitespace, control or non-ASCII characters, no quotes).
     static bool isSafeUrl(const std::string& url);
 
   private:
