@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +117,30 @@ TEST(SystemUrlOpener, LeavesNoChildToReap) {
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(SystemUrlOpener, HandlerDoesNotInheritTheGamesFiles) {
+    Log log;
+    LogCapture capture(log);
+    TempFolder folder;
+    // Opened without close-on-exec, as a library might leave a socket or file.
+    int inheritable = ::open(folder.path().c_str(), O_RDONLY);
+    ASSERT_GE(inheritable, 3);
+    folder.write("handler.sh", "#!/bin/sh\n"
+                               "dir=\"$(dirname \"$0\")\"\n"
+                               "if [ -e /proc/$$/fd/" +
+                                   std::to_string(inheritable) +
+                                   " ]; then echo open; else echo closed; fi > \"$dir/fd.tmp\"\n"
+                                   "mv \"$dir/fd.tmp\" \"$dir/fd.txt\"\n");
+    fs::permissions(folder.file("handler.sh"), fs::perms::owner_all);
+    SystemUrlOpener opener(log, folder.file("handler.sh"));
+    EXPECT_TRUE(opener.open("https://example.com/"));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(folder.file("fd.txt")) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(folder.read("fd.txt"), "closed\n");
+    ::close(inheritable);
 }
 
 TEST(SystemUrlOpener, RefusedAddressIsLoggedAndNothingRuns) {
