@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/sequence.h"
 
 #include <vector>

@@ -107,4 +107,7 @@ class GameBoard : public engine::Component {
     void _ReturnToPile(Domino& domino);
     void _KeepSeatPlaces(Player& leaving);
     void _OpenWith(Domino& tile, Player& holder);
+
+    // Whether the last round that ended was blocked (no seat emptied its hand).
+    bool blocked_ = false;
 };
