@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets up what is missing, then builds and runs every test: the release build and the
+# Debug build under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs="${DOMINOES_JOBS:-4}"
+
+tools/install-deps.sh
+
+echo "== release: build and test"
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
+
+echo "== debug with ASan and UBSan: build and test"
+cmake --preset debug
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
+
+# == soak runs (long headless games) go here
+
+# == fuzz runs go here
+
+echo "== all tests passed"
