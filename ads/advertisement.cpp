@@ -232,7 +232,7 @@ void Advertisement::HandleOnAdLoadedAdmobBanner(const AdSender&, const AdEventAr
 
 void Advertisement::HandleOnAdFailedToLoadAdmobBanner(const AdSender&, const AdEventArgs&) {
     canShowAdmobBanner = false;
-    bannerRetry_.failed(engine().time());
+    bannerRetry_.failed(engine().timeUs());
     log("Admob banner failed to load");
 }
 
@@ -244,7 +244,7 @@ void Advertisement::HandleOnAdLoadedAdmobInterstitial(const AdSender&, const AdE
 
 void Advertisement::HandleOnAdFailedToLoadAdmobInterstitial(const AdSender&, const AdEventArgs&) {
     canShowAdmobInterstitial = false;
-    interstitialRetry_.failed(engine().time());
+    interstitialRetry_.failed(engine().timeUs());
     log("Admob int failed to load");
 }
 
@@ -261,7 +261,7 @@ void Advertisement::HandleRewardedAdLoadedAdmobVideo(const AdSender&, const AdEv
 
 void Advertisement::HandleRewardedAdFailedToLoadAdmobVideo(const AdSender&, const AdEventArgs&) {
     canShowAdmobVideo = false;
-    videoRetry_.failed(engine().time());
+    videoRetry_.failed(engine().timeUs());
     log("Failed to load video admob");
 }
 
@@ -276,7 +276,7 @@ void Advertisement::HandleUserEarnedReward(const AdSender&, const AdEventArgs&) 
 // Retries run here, from the frame loop, never from inside a failure handler. Each one goes
 // through the gate again, so going offline ends the chain.
 void Advertisement::runDueRetries() {
-    double now = engine().time();
+    int64_t now = engine().timeUs();
     if (bannerRetry_.due(now)) {
         bannerRetry_.cancel();
         _showBanner();

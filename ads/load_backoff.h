@@ -1,32 +1,34 @@
 #pragma once
 
+#include <cstdint>
+
 namespace ads {
 
-// When to try a failed ad load again: the delay doubles after each failure up to a cap and
+// When to try a failed ad load again: the pause doubles after each failure up to a cap and
 // starts over after a success. Ad networks throttle a unit that keeps failing, and then fail
-// every request at once, so retrying without a pause would spin.
+// every request at once, so retrying without a pause would spin. Times are game time in
+// microseconds, so that a pause of N seconds ends exactly N * 60 frames later.
 class LoadBackoff {
   public:
-    LoadBackoff(double firstDelaySeconds = 1.0, double maxDelaySeconds = 60.0)
-        : first_(firstDelaySeconds), max_(maxDelaySeconds), next_(firstDelaySeconds) {}
+    explicit LoadBackoff(double firstPauseSeconds = 1.0, double maxPauseSeconds = 60.0);
 
-    // A load failed at `now`: a retry falls due after the current delay, which then grows.
-    void failed(double now);
+    // A load failed at `nowUs`: a retry falls due after the current pause, which then grows.
+    void failed(int64_t nowUs);
     void succeeded();
     // Drops the pending retry (a new load has started, or the retry is being made).
     void cancel() { pending_ = false; }
 
     bool pending() const { return pending_; }
-    bool due(double now) const { return pending_ && now >= dueAt_; }
-    double dueAt() const { return dueAt_; }
-    // The delay that the next failure will wait.
-    double nextDelay() const { return next_; }
+    bool due(int64_t nowUs) const { return pending_ && nowUs >= dueAtUs_; }
+    int64_t dueAtUs() const { return dueAtUs_; }
+    // The pause that the next failure will wait.
+    int64_t nextPauseUs() const { return nextUs_; }
 
   private:
-    double first_;
-    double max_;
-    double next_;
-    double dueAt_ = 0.0;
+    int64_t firstUs_;
+    int64_t maxUs_;
+    int64_t nextUs_;
+    int64_t dueAtUs_ = 0;
     bool pending_ = false;
 };
 
