@@ -5,6 +5,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 
+#include <algorithm>
+
 namespace scene::style {
 
 using engine::Element;
@@ -69,6 +71,38 @@ engine::Button& button(Element& parent, const std::string& name, const std::stri
     return b;
 }
 
+engine::Button& raisedButton(Element& parent, const std::string& name, const std::string& text,
+                             Vec2 size, Vec2 anchor, Vec2 offset, engine::Color fillColor,
+                             engine::Color textColor) {
+    // The shadow is a sibling drawn first: the button's own children are drawn over its face.
+    engine::Image& shadow = rect(parent, name + "Shadow", size, shadowOf(fillColor), kButtonRadius);
+    shadow.raycastTarget = false;
+    place(shadow.element(), anchor, offset + Vec2{0.0f, -kButtonDepth});
+    engine::Button& b = button(parent, name, text, size, fillColor, textColor);
+    place(b.element(), anchor, offset);
+    // Opaque, or the shadow would show through a disabled face.
+    b.disabledColor = withAlpha(kDisabled, 255.0f / kDisabled.a);
+    return b;
+}
+
+engine::Button& iconButton(Element& parent, const std::string& name, const std::string& glyph,
+                           float side, Vec2 anchor, Vec2 offset, engine::Color fillColor,
+                           engine::Color textColor) {
+    engine::Button& b =
+        raisedButton(parent, name, glyph, {side, side}, anchor, offset, fillColor, textColor);
+    b.element().getComponent<engine::Image>()->setCornerRadius(side * 0.5f);
+    parent.findChild(name + "Shadow")->getComponent<engine::Image>()->setCornerRadius(side * 0.5f);
+    auto* caption = b.element().findChild("Text")->getComponent<engine::Label>();
+    caption->setFontSize(static_cast<int>(side * 0.5f));
+    caption->element().setSizeDelta({0.0f, 0.0f});
+    return b;
+}
+
+engine::Color shadowOf(engine::Color color) {
+    auto darker = [](uint8_t v) { return static_cast<uint8_t>(v * 0.62f); };
+    return {darker(color.r), darker(color.g), darker(color.b), color.a};
+}
+
 engine::Slider& slider(Element& parent, const std::string& name, Vec2 size, float minValue,
                        float maxValue, float value) {
     Element& e = parent.createChild(name);
@@ -86,8 +120,11 @@ engine::Slider& slider(Element& parent, const std::string& name, Vec2 size, floa
     engine::Image& filled = rect(track.element(), "Fill", {0.0f, 0.0f}, kGold, trackHeight * 0.5f);
     filled.raycastTarget = false;
     filled.element().setPivot({0.0f, 0.5f});
-    engine::Image& knob = rect(e, "Handle", {size.y, size.y}, kWhite, size.y * 0.5f);
+    // A white knob in a dark ring stands out on the light panels.
+    engine::Image& knob = rect(e, "Handle", {size.y, size.y}, kGoldDark, size.y * 0.5f);
     knob.raycastTarget = false;
+    float inner = size.y * 0.72f;
+    rect(knob.element(), "Knob", {inner, inner}, kWhite, inner * 0.5f).raycastTarget = false;
     s.fill = &filled.element();
     s.handle = &knob.element();
     s.setWholeNumbers(true);
@@ -98,11 +135,24 @@ engine::Slider& slider(Element& parent, const std::string& name, Vec2 size, floa
 }
 
 engine::Toggle& toggle(Element& parent, const std::string& name, float side, bool on) {
-    engine::Image& box = rect(parent, name, {side, side}, kWhite, side * 0.2f);
+    engine::Image& box = rect(parent, name, {side, side}, kInkSoft, side * 0.2f);
     auto& t = box.element().addComponent<engine::Toggle>();
+    float edge = std::max(3.0f, side * 0.06f);
+    rect(box.element(), "Inside", {side - 2 * edge, side - 2 * edge}, kWhite, side * 0.16f)
+        .raycastTarget = false;
     engine::Image& mark =
-        rect(box.element(), "Checkmark", {side * 0.6f, side * 0.6f}, kGoldDark, side * 0.12f);
+        rect(box.element(), "Checkmark", {side - 2 * edge, side - 2 * edge}, kGold, side * 0.16f);
     mark.raycastTarget = false;
+    // A tick drawn with two bars, so the box needs no text of its own.
+    float bar = side * 0.13f;
+    engine::Image& shortBar = rect(mark.element(), "TickShort", {side * 0.32f, bar}, kInk, bar / 2);
+    shortBar.element().setAnchoredPosition({-side * 0.14f, -side * 0.04f});
+    shortBar.element().setLocalRotation(-45.0f);
+    engine::Image& longBar = rect(mark.element(), "TickLong", {side * 0.56f, bar}, kInk, bar / 2);
+    longBar.element().setAnchoredPosition({side * 0.09f, side * 0.04f});
+    longBar.element().setLocalRotation(50.0f);
+    shortBar.raycastTarget = false;
+    longBar.raycastTarget = false;
     t.checkmark = &mark.element();
     t.setIsOn(on);
     mark.element().setActive(on);

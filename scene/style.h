@@ -40,6 +40,8 @@ inline constexpr int kFontSmall = 24;
 
 inline constexpr float kButtonRadius = 18.0f;
 inline constexpr float kPanelRadius = 28.0f;
+// How far a button's face stands above its shadow.
+inline constexpr float kButtonDepth = 7.0f;
 
 // Anchors an element at a point of its parent (both anchor corners) with an offset.
 void place(engine::Element& element, engine::Vec2 anchor, engine::Vec2 offset);
@@ -57,10 +59,23 @@ engine::Image& shade(engine::Element& parent, const std::string& name);
 engine::Label& label(engine::Element& parent, const std::string& name, const std::string& text,
                      int fontSize, engine::Vec2 size, engine::Color color = kInk,
                      engine::TextAlign align = engine::TextAlign::Center, bool bold = false);
-// A rounded button with a centred label in its child "Text".
+// A rounded button with a centred label in its child "Text" (its first child).
 engine::Button& button(engine::Element& parent, const std::string& name, const std::string& text,
                        engine::Vec2 size, engine::Color fillColor = kGold,
                        engine::Color textColor = kInk);
+// A button that looks raised: a darker sibling "<name>Shadow" is created first, just below it.
+// Placed here, since the two must stay together; grey and opaque while disabled.
+engine::Button& raisedButton(engine::Element& parent, const std::string& name,
+                             const std::string& text, engine::Vec2 size, engine::Vec2 anchor,
+                             engine::Vec2 offset, engine::Color fillColor = kGold,
+                             engine::Color textColor = kInk);
+// A round raised button showing one symbol (a close cross, a house, ...).
+engine::Button& iconButton(engine::Element& parent, const std::string& name,
+                           const std::string& glyph, float side, engine::Vec2 anchor,
+                           engine::Vec2 offset, engine::Color fillColor = kPanel,
+                           engine::Color textColor = kInk);
+// The darker shade of a colour, for shadows and edges.
+engine::Color shadowOf(engine::Color color);
 // A horizontal slider with a track, a filled part and a round knob.
 engine::Slider& slider(engine::Element& parent, const std::string& name, engine::Vec2 size,
                        float minValue, float maxValue, float value);

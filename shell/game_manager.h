@@ -15,6 +15,10 @@ class GameManager : public engine::Component {
   public:
     static GameManager* instance;
 
+    // Numbers 0 to 103 are the texts every language must have.
+    static constexpr size_t kTextCount = 104;
+    static constexpr const char* kTranslationsPath = "Scripts/translations";
+
     engine::Element* panelWin = nullptr;
     engine::Element* panelPlay = nullptr;
     engine::Element* panelMenu = nullptr;
@@ -45,4 +49,11 @@ class GameManager : public engine::Component {
 
     // Text number `number` of the loaded language, or "" when there is none.
     const std::string& text(size_t number) const;
+
+  private:
+    void loadTexts();
+    void setReplayToggle();
+    // Writes text numbers into the labels of `screen` by their depth-first position.
+    void writeTexts(engine::Element* screen, const char* screenName,
+                    std::initializer_list<std::pair<size_t, size_t>> positionsAndNumbers);
 };
