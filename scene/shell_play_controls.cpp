@@ -16,25 +16,17 @@ constexpr float kSide = 104.0f;
 constexpr float kInset = 76.0f;
 constexpr float kStep = 128.0f;
 
-// The direct child of `screen` that holds `element`.
-Element* topLevelOf(Element& screen, Element& element) {
-    Element* e = &element;
-    while (e != nullptr && e->parent() != &screen) {
-        e = e->parent();
-    }
-    return e;
-}
-
 } // namespace
 
 void buildPlayControls(Element& panelPlay, GameManager& manager) {
-    Element& controls = panelPlay.createChild("ShellControls");
+    // Just under the turn banner, which must cover everything while it waits for its tap.
+    auto* banner = panelPlay.getComponentInChildren<Pchange>(true);
+    Element* bannerParent = banner != nullptr ? banner->element().parent() : nullptr;
+    Element& host = bannerParent != nullptr ? *bannerParent : panelPlay;
+    Element& controls = host.createChild("ShellControls");
     style::fill(controls);
-    // Under the turn banner, which must cover everything while it waits for its tap.
-    if (auto* banner = panelPlay.getComponentInChildren<Pchange>(true)) {
-        if (Element* bannerTop = topLevelOf(panelPlay, banner->element())) {
-            controls.setSiblingIndex(bannerTop->siblingIndex());
-        }
+    if (bannerParent != nullptr) {
+        controls.setSiblingIndex(banner->element().siblingIndex());
     }
 
     const Vec2 corner{1.0f, 1.0f};

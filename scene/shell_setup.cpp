@@ -37,7 +37,8 @@ constexpr Vec2 kStartSize{560.0f, 118.0f};
 constexpr float kStartY = -292.0f;
 constexpr int kStartFont = 46;
 constexpr float kCloseSide = 84.0f;
-constexpr Vec2 kCloseInset{-62.0f, -62.0f};
+// On the card's corner, clear of the number badges.
+constexpr Vec2 kCloseInset{-14.0f, -14.0f};
 
 // A row title, then its number in a round badge: two labels in this order.
 engine::Label& buildCountRow(Element& card, const std::string& name, float y) {
