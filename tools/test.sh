@@ -13,6 +13,14 @@ cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+echo "== release: the installed game starts from anywhere"
+install_dir="$(mktemp -d)"
+trap 'rm -rf "$install_dir"' EXIT
+cmake --install build/release --prefix "$install_dir" >/dev/null
+(cd / && env -u DOMINOES_RESOURCES "$install_dir/bin/dominoes" --test-scene --headless --frames 2 \
+    --data-dir "$install_dir/data" --screenshot "$install_dir/shot.png")
+test -s "$install_dir/shot.png"
+
 echo "== debug with ASan and UBSan: build and test"
 cmake --preset debug
 cmake --build --preset debug -j "$jobs"
