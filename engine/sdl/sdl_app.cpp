@@ -184,6 +184,12 @@ int SdlApp::runWindowed(Engine& engine, const std::function<FrameRequests()>& af
     for (uint64_t frame = 0;; ++frame) {
         bool open = true;
         for (uint64_t t = now(); open; t = now()) {
+            // Input or work posted from another thread ends an idle wait at once.
+            if (activity_) {
+                activity_ = false;
+                lastChange = t;
+                nextDue = std::min(nextDue, lastFrame + frequency / kFramesPerSecond);
+            }
             if (t >= nextDue) {
                 open = pumpEvents(engine, 0);
                 break;
@@ -253,6 +259,7 @@ bool SdlApp::handleEvent(Engine& engine, const SDL_Event& event) {
     case SDL_QUIT:
         return false;
     case SDL_WINDOWEVENT:
+        activity_ = true;
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             updateCanvas(engine);
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -266,7 +273,17 @@ bool SdlApp::handleEvent(Engine& engine, const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
         needsDraw_ = true;
         return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+        activity_ = true;
+        break;
     default:
+        if (event.type == wakeEvent_) {
+            activity_ = true;
+            return true;
+        }
         break;
     }
     float windowToPixels = 1.0f;

@@ -85,6 +85,7 @@ class SdlApp {
     PointerInput pointer_;
     uint32_t wakeEvent_ = 0;
     bool needsDraw_ = true;
+    bool activity_ = false;
     uint64_t drawnVersion_ = 0;
     std::vector<DrawItem> items_;
 };
