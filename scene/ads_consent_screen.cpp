@@ -15,7 +15,9 @@ using engine::Element;
 using engine::TextAlign;
 using engine::Vec2;
 
-constexpr Vec2 kPanelSize{1440.0f, 960.0f};
+constexpr Vec2 kPanelSize{1440.0f, 880.0f};
+// Above the middle, so that a banner along the bottom leaves the buttons clear.
+constexpr Vec2 kPanelOffset{0.0f, 60.0f};
 constexpr Vec2 kAnswerButtonSize{380.0f, 104.0f};
 
 engine::Label& buttonCaption(engine::Button& button) {
@@ -35,10 +37,11 @@ adsPrivacyPolicy& buildConsentScreen(engine::Engine& engine, Element& canvas) {
     consent.privacyPolicyHost = config.getString("ads.privacyPolicyHost");
 
     Element& panel = style::panel(screen, "Panel", kPanelSize).element();
+    style::place(panel, {0.5f, 0.5f}, kPanelOffset);
 
     engine::Label& notice = style::label(panel, "txt_notice", "", style::kFontBody,
-                                         {1280.0f, 190.0f}, style::kInk, TextAlign::Left, true);
-    style::place(notice.element(), {0.5f, 1.0f}, {0.0f, -145.0f});
+                                         {1280.0f, 180.0f}, style::kInk, TextAlign::Left, true);
+    style::place(notice.element(), {0.5f, 1.0f}, {0.0f, -130.0f});
 
     engine::Label& text = style::label(panel, "txt_textNotice", "", style::kFontSmall,
                                        {1280.0f, 430.0f}, style::kInkSoft, TextAlign::Left);
@@ -46,16 +49,16 @@ adsPrivacyPolicy& buildConsentScreen(engine::Engine& engine, Element& canvas) {
 
     engine::Button& link = style::button(panel, "btn_privacyPolicy",
                                          french ? "Politique de confidentialité" : "Privacy policy",
-                                         {560.0f, 76.0f}, style::kBlue, style::kWhite);
-    style::place(link.element(), {0.5f, 0.0f}, {0.0f, 220.0f});
+                                         {720.0f, 76.0f}, style::kBlue, style::kWhite);
+    style::place(link.element(), {0.5f, 0.0f}, {0.0f, 200.0f});
     link.addSceneHandler([&consent] { consent._showPrivacyPolicy(); });
 
     engine::Button& yes = style::button(panel, "btn_yes", "CONTINUE", kAnswerButtonSize);
-    style::place(yes.element(), {0.5f, 0.0f}, {230.0f, 95.0f});
+    style::place(yes.element(), {0.5f, 0.0f}, {230.0f, 85.0f});
     yes.addSceneHandler([&consent] { consent._accept(); });
 
     engine::Button& no = style::button(panel, "btn_no", "NO", kAnswerButtonSize, style::kPanelEdge);
-    style::place(no.element(), {0.5f, 0.0f}, {-230.0f, 95.0f});
+    style::place(no.element(), {0.5f, 0.0f}, {-230.0f, 85.0f});
     no.addSceneHandler([&consent] { consent._refuse(); });
 
     consent.txt_notice = &notice;

@@ -103,9 +103,9 @@ void buildBanner(DesktopAdLayer& layer, Element& root, const AdTexts& texts) {
 }
 
 void buildRewardPanel(DesktopAdLayer& layer, Element& card) {
-    engine::Image& panel = style::rect(card, "Reward", {760.0f, 80.0f}, kAdStrip, 16.0f);
+    engine::Image& panel = style::rect(card, "Reward", {760.0f, 70.0f}, kAdStrip, 16.0f);
     panel.raycastTarget = false;
-    style::place(panel.element(), {0.5f, 0.0f}, {0.0f, 70.0f});
+    style::place(panel.element(), {0.5f, 0.0f}, {0.0f, 95.0f});
     engine::Label& countdown = style::label(panel.element(), "Countdown", "", style::kFontBody,
                                             {0.0f, 0.0f}, kAdAccent, TextAlign::Center, true);
     style::fill(countdown.element(), 8.0f);
@@ -150,10 +150,10 @@ void buildCard(DesktopAdLayer& layer, Element& screen, const AdTexts& texts) {
 
     engine::Label& unit = style::label(card, "AdUnit", "", style::kFontSmall, {900.0f, 34.0f},
                                        kAdTextSoft, TextAlign::Left);
-    style::place(unit.element(), {0.0f, 0.0f}, {480.0f, 30.0f});
+    style::place(unit.element(), {0.0f, 0.0f}, {480.0f, 26.0f});
     engine::Label& personalisation = style::label(card, "Personalisation", "", style::kFontSmall,
                                                   {500.0f, 34.0f}, kAdTextSoft, TextAlign::Right);
-    style::place(personalisation.element(), {1.0f, 0.0f}, {-280.0f, 30.0f});
+    style::place(personalisation.element(), {1.0f, 0.0f}, {-280.0f, 26.0f});
 
     buildRewardPanel(layer, card);
     layer.adUnitText = &unit;
