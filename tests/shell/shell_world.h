@@ -146,22 +146,25 @@ class ShellWorld {
         return false;
     }
 
-    // Plays the human seats' turns by tapping their tiles and targets, until the win panel
-    // shows; the banner between two humans' turns is sent away by a tap too.
-    bool playRoundToTheEnd(int maxFrames = 60 * 60 * 10) {
+    // Plays the human seats' turns by tapping their tiles and targets (and the banner between
+    // two humans' turns) until the condition holds; fails the test after `maxFrames`.
+    bool playUntil(const std::function<bool()>& condition, int maxFrames) {
         for (int frame = 0; frame < maxFrames; ++frame) {
-            if (manager().panelWin->activeInHierarchy()) {
+            if (condition()) {
                 return true;
             }
             if (!tapForHumanTurn()) {
                 engine().stepFrames(1);
             }
-            if (::testing::Test::HasFatalFailure()) {
+            if (::testing::Test::HasFailure()) {
                 return false;
             }
         }
-        ADD_FAILURE() << "the round did not end within " << maxFrames << " frames";
+        ADD_FAILURE() << "condition not reached within " << maxFrames << " frames of play";
         return false;
+    }
+    bool playRoundToTheEnd(int maxFrames = 60 * 60 * 10) {
+        return playUntil([this] { return manager().panelWin->activeInHierarchy(); }, maxFrames);
     }
 
     bool visibleAt(const Element& element) {
