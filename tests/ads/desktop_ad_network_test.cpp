@@ -4,6 +4,7 @@
 #include "engine/ui/graphic.h"
 #include "platform/ads/desktop_ad_layer.h"
 #include "scene/screens.h"
+#include "shell/game_manager.h"
 #include "tests/ads/ads_world.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,54 @@ TEST(DesktopAdNetwork, TheSceneTakesAdUnitsFromConfigurationAndHidesTheConsentSc
     EXPECT_EQ(desktop.badgeText(), "Publicité");
     auto* note = desktop.layer->personalisationText;
     EXPECT_EQ(note->text(), desktop.layer->textNonPersonalised);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DesktopAdNetwork, EndOfARoundShowsAnAdOverTheWinPanelUntilItIsClosed) {
+    ProbeServer server;
+    SilentPort refusing(false);
+    TestWorld world;
+    Advertisement::instance = nullptr;
+    Advertisement::isOnline = false;
+    auto& config = world.services.config;
+    ASSERT_EQ(config.set("ads.probeAddress", server.url("/ok")), "");
+    ASSERT_EQ(config.set("ads.network", {{"fillRate", 1}, {"latencyMs", 0}, {"seed", 7}}), "");
+    ASSERT_EQ(config.set("promotion.host", refusing.url()), "");
+    scene::buildMainScene(*world.engine);
+    world.engine->loadScene();
+    engine::Element& canvas = world.engine->root();
+    auto* ads = canvas.findChild("Advertisement")->getComponent<Advertisement>();
+    auto* layer = canvas.findChild("AdLayer")->getComponent<DesktopAdLayer>();
+    auto stepUntil = [&](const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            world.engine->stepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(stepUntil(
+        [&] { return Advertisement::isOnline && world.logged("ADMOB has been initialized."); }));
+    ads->_loadAdmobInterstitial();
+    ASSERT_TRUE(stepUntil([&] { return ads->canShowAdmobInterstitial; }));
+
+    ASSERT_NE(GameManager::instance, nullptr);
+    GameManager::instance->Win();
+    ASSERT_TRUE(layer->fullScreen->activeInHierarchy());
+    ASSERT_TRUE(GameManager::instance->panelWin->activeInHierarchy());
+    engine::Element* hit =
+        world.engine->hitTest(world.engine->tapPointOf(*GameManager::instance->panelWin));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->isDescendantOf(layer->element())) << "the ad is over the win panel";
+
+    world.tap(*layer->fullScreen->findChild("Close"));
+    EXPECT_FALSE(layer->fullScreen->activeInHierarchy());
+    EXPECT_TRUE(GameManager::instance->panelWin->activeInHierarchy());
+    Advertisement::instance = nullptr;
+    Advertisement::isOnline = false;
 }
 
 } // namespace
