@@ -10,7 +10,6 @@
 #include "scene/play_layout.h"
 #include "scene/screens.h"
 #include "scene/style.h"
-#include "shell/game_manager.h"
 
 namespace scene {
 
@@ -96,17 +95,6 @@ Pchange& buildBanner(Element& table) {
     return banner;
 }
 
-// Opens the restart pop-up of the screens.
-void buildPauseButton(Element& table) {
-    engine::Button& pause = style::iconButton(table, "ButtonPause", "\u2261", 84.0f, {0.0f, 1.0f},
-                                              {70.0f, -64.0f}, style::kGold, style::kInk);
-    pause.addSceneHandler([] {
-        if (GameManager::instance != nullptr) {
-            GameManager::instance->_PopUpRestart(true);
-        }
-    });
-}
-
 } // namespace
 
 void buildPlayScreen(engine::Engine&, engine::Element& canvas) {
@@ -121,7 +109,6 @@ void buildPlayScreen(engine::Engine&, engine::Element& canvas) {
     buildArrows(table, board);
     board.pile = &buildBoneyard(table);
     buildSeats(table, board);
-    buildPauseButton(table);
     board.transition = &buildBanner(table);
 }
 
