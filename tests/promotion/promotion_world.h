@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -62,10 +63,11 @@ class PromotionWorld {
         return {world.urls->opened.begin() + static_cast<long>(before), world.urls->opened.end()};
     }
 
-    // Polls the network in real time, without running frames, until no request is in flight.
-    bool waitForNetwork() {
+    // Polls the network in real time, without running frames, until no more than `pending`
+    // requests (those the server holds) are in flight.
+    bool waitForNetwork(size_t pending = 0) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (http().inFlight() > 0) {
+        while (http().inFlight() > pending) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
@@ -74,13 +76,31 @@ class PromotionWorld {
         }
         return true;
     }
+    // Polls the network in real time, without running frames, until the condition holds.
+    bool pollUntil(const std::function<bool()>& condition) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            http().poll();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+    // Runs frames up to the next 5-second check (which runs in the last of them).
+    void runToNextCheck() {
+        uint64_t frame = world.engine->frameCount();
+        world.engine->stepFrames(kFramesPerCheck - static_cast<int>(frame % kFramesPerCheck));
+    }
     // Runs frames, letting every response arrive before the next frame, until nothing is in
     // flight: the fetch, its parse and the icon downloads complete within a few frames.
-    void settle() {
+    void settle(size_t pending = 0) {
         for (int i = 0; i < 100; ++i) {
-            ASSERT_TRUE(waitForNetwork()) << "a request to the loopback server never completed";
+            ASSERT_TRUE(waitForNetwork(pending))
+                << "a request to the loopback server never completed";
             world.engine->step(engine::PointerFrame{});
-            if (http().inFlight() == 0) {
+            if (http().inFlight() <= pending) {
                 world.engine->step(engine::PointerFrame{});
                 return;
             }
@@ -89,9 +109,7 @@ class PromotionWorld {
     }
     // Runs frames up to the next 5-second check (which runs in the last of them), then settles.
     void refresh() {
-        uint64_t frame = world.engine->frameCount();
-        int toNext = kFramesPerCheck - static_cast<int>(frame % kFramesPerCheck);
-        world.engine->stepFrames(toNext);
+        runToNextCheck();
         settle();
     }
 
