@@ -9,6 +9,10 @@ inline void TestWorld::loadConfigDefaults() {
     if (!error.empty()) {
         throw std::runtime_error(error);
     }
+    // Tests never reach off this machine: the connectivity probe hits a closed loopback port.
+    if (services.config.has("ads.probeAddress")) {
+        services.config.set("ads.probeAddress", "http://127.0.0.1:9/generate_204");
+    }
 }
 
 } // namespace testing_support
