@@ -153,6 +153,14 @@ TEST(ScreenFlow, TheRoundsEndShowsTheWinPanelWhoseButtonsCloseItOrDealAgain) {
 
     ASSERT_TRUE(shell.waitUntil([&] { return shell.roundUnderWay(); }, 60 * 30));
     ASSERT_TRUE(shell.playRoundToTheEnd());
+    // A board that refuses the restart: the panel goes, the finished round stays.
+    shell.board().pile->givingDominonos = true;
+    shell.tap(kWinNextRound);
+    EXPECT_EQ(shownScreens(m), kPlayOnly);
+    EXPECT_FALSE(shell.board().playedDomino.empty());
+    shell.board().pile->givingDominonos = false;
+
+    shell.manager().Win();
     shell.tap(kWinNextRound);
     EXPECT_EQ(shownScreens(m), kPlayOnly);
     EXPECT_TRUE(shell.board().playedDomino.empty());
