@@ -52,27 +52,39 @@ class TableTest : public ::testing::Test {
     }
 
     // Hands these tiles (faces in either order) from the boneyard to a seat, as a draw would,
-    // and lets their slides end.
+    // and lets the row settle.
     void give(size_t seatIndex, std::initializer_list<std::pair<int, int>> tiles) {
         for (auto [a, b] : tiles) {
             Domino& t = tile(a, b);
             auto& stock = pile().pile;
-            stock.erase(std::find(stock.begin(), stock.end(), &t));
+            auto at = std::find(stock.begin(), stock.end(), &t);
+            if (at == stock.end()) {
+                throw std::logic_error("tile " + std::to_string(a) + "-" + std::to_string(b) +
+                                       " is not in the boneyard");
+            }
+            stock.erase(at);
             seat(seatIndex)._GetDomino(&t);
         }
+        seat(seatIndex).ArrangeHand();
         settle();
     }
 
     // Lays the opening tile from a seat's hand, as the opening of a round does.
     void open(size_t seatIndex, int a, int b) {
         give(seatIndex, {{a, b}});
+        tile(a, b).Hide(true);
         seat(seatIndex)._PlayDomino(&tile(a, b), nullptr);
         settle();
     }
 
     // Lays a tile from a seat's hand against a laid tile, as a tap on a target does.
     void lay(size_t seatIndex, std::pair<int, int> faces, std::pair<int, int> on) {
-        give(seatIndex, {faces});
+        auto& hand = seat(seatIndex).hand;
+        if (std::find(hand.begin(), hand.end(), &tile(faces.first, faces.second)) == hand.end()) {
+            give(seatIndex, {faces});
+        }
+        // Laid tiles show their faces: the turn cycle and the computer turn them up first.
+        tile(faces.first, faces.second).Hide(true);
         seat(seatIndex)._PlayDomino(&tile(faces.first, faces.second), &tile(on.first, on.second));
         settle();
     }
