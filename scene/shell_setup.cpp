@@ -85,6 +85,10 @@ Element& buildSetUpPopUp(Element& canvas, GameManager& manager, PopUpPlay*& popU
     engine::Label& replayText = style::label(card, "ReplayLabel", "", kToggleFont, kToggleLabelSize,
                                              style::kInk, TextAlign::Left);
     style::place(replayText.element(), {0.5f, 0.5f}, {kToggleLabelX, kToggleRowY});
+    // The words are a bigger target than the box: a tap on them flips it too.
+    replayText.raycastTarget = true;
+    replayText.element().addComponent<engine::Button>().addSceneHandler(
+        [&replay] { replay.setIsOn(!replay.isOn()); });
 
     engine::Button& start =
         style::raisedButton(card, "StartButton", "", kStartSize, {0.5f, 0.5f}, {0.0f, kStartY});

@@ -202,8 +202,10 @@ TEST(ReplayToggle, StartsFromTheStoredValueAndStoresEachChange) {
         shell.tap(kMenuPlay);
         shell.tap(kReplayToggle);
         EXPECT_EQ(settings.getInt("Replay", -1), c.on ? 0 : 1);
-        shell.tap(kReplayToggle);
+        // The words beside the box flip it too.
+        shell.tap({"PopUpPlay", "Image", "ReplayLabel"});
         EXPECT_EQ(settings.getInt("Replay", -1), c.on ? 1 : 0);
+        EXPECT_EQ(toggle.isOn(), c.on);
         EXPECT_EQ(shownScreens(shell.manager()),
                   (Shown{true, true, true, false, false, false, false}));
     }
