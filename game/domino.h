@@ -52,7 +52,8 @@ class Domino : public engine::Component {
     void SetPoints();
 
     // Where the tile is heading: the target of its latest slide while it slides, otherwise
-    // where it is.
+    // where it is. Scrolls and placements aim at it, so a tile still sliding into its place
+    // is not aimed at where it happens to be.
     engine::Vec2 destination() const;
 
   private:

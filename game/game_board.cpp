@@ -117,7 +117,7 @@ void GameBoard::_MoveToEndRoad(int i) {
     }
     engine::Vec2 pos{0.0f, 0.0f};
     if (!roads[i].empty()) {
-        pos = -roads[i].back()->thisRectTransorm->anchoredPosition();
+        pos = -roads[i].back()->destination();
     }
     startSequence(MoveBoard(pos));
 }

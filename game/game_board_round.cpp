@@ -153,7 +153,7 @@ engine::Sequence GameBoard::_PlayerTurn(Player* player) {
         player->startSequence(player->IATurn());
     } else {
         if (thisRectTransform->anchoredPosition() != engine::Vec2{0.0f, 0.0f}) {
-            startSequence(MoveBoard(playedDomino.front()->thisRectTransorm->anchoredPosition()));
+            startSequence(MoveBoard(playedDomino.front()->destination()));
             co_await engine::WaitWhile([this] { return isMoving; });
         }
         int humans = static_cast<int>(std::count_if(

@@ -83,7 +83,7 @@ engine::Sequence Player::IATurn() {
             co_return;
         }
         target = targets[services().random.range(0, static_cast<int>(targets.size()))];
-        startSequence(board.MoveBoard(-target->thisRectTransorm->anchoredPosition()));
+        startSequence(board.MoveBoard(-target->destination()));
         co_await engine::WaitWhile([&board] { return board.isMoving; });
         pick->Hide(true);
         _PlayDomino(pick, target);

@@ -107,7 +107,7 @@ void Player::_changeActive(Domino* domino) {
         }
     }
     if (targets.size() == 1) {
-        startSequence(board.MoveBoard(-targets.front()->thisRectTransorm->anchoredPosition()));
+        startSequence(board.MoveBoard(-targets.front()->destination()));
     }
 }
 

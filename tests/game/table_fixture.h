@@ -53,7 +53,7 @@ class TableTest : public ::testing::Test {
 
     // Hands these tiles (faces in either order) from the boneyard to a seat, as a draw would,
     // and lets the row settle.
-    void give(size_t seatIndex, std::initializer_list<std::pair<int, int>> tiles) {
+    void give(size_t seatIndex, const std::vector<std::pair<int, int>>& tiles) {
         for (auto [a, b] : tiles) {
             Domino& t = tile(a, b);
             auto& stock = pile().pile;
