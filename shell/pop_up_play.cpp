@@ -1,5 +1,6 @@
 #include "shell/pop_up_play.h"
 
+#include "engine/services.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "game/game_board.h"
@@ -25,6 +26,9 @@ void PopUpPlay::UpdateText() {
 }
 
 void PopUpPlay::PlayerNumberChange(float value) {
+    if (aiNb == nullptr) {
+        return;
+    }
     float previousMax = aiNb->maxValue();
     aiNb->setMaxValue(value - 1.0f);
     // A computer count that stood at its maximum follows the maximum up.
@@ -39,6 +43,10 @@ void PopUpPlay::AiNumberChange(float) {
 }
 
 void PopUpPlay::SetGame() {
+    if (gB == nullptr || pNb == nullptr || aiNb == nullptr) {
+        services().log.error("Set-up pop-up: no board or sliders in the scene");
+        return;
+    }
     float seats = pNb->value();
     gB->StartNum = seats > 2.0f ? 7 : 10;
 
