@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Catalogues, RankWeights,
     ::testing::Values(NeverShownCase{{1, 2, 3, 0}, {"app0", "app1", "app2"}},
                       NeverShownCase{{6, 1, 2, 3, 7, 100}, {"app1", "app2", "app3"}},
-                      NeverShownCase{{"2", 0, "-3", 6, 5}, {"app0", "app2", "app4"}}));
+                      NeverShownCase{{"2", 0, "-3", 6, 5}, {"app0", "app2", "app4"}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // Left slot: the first draw, with odds proportional to the weights 7 (rank -1), 5 (rank 1) and
 // 1 for the three apps of rank 5: 7/15 against 5/15. Seeded, so the counts are always the same.
