@@ -12,6 +12,20 @@ namespace {
 
 const char* const kFacebookApp = "com.facebook.katana";
 const char* const kSlotNames[3] = {"left", "center", "right"};
+// Two lines under an icon; a feed's name of any length must not cost a frame to lay out.
+constexpr size_t kMaxShownCharacters = 48;
+
+// The name as the slot shows it: at most kMaxShownCharacters characters (UTF-8), then "…".
+std::string shownName(const std::string& name) {
+    size_t characters = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        bool startsCharacter = (static_cast<unsigned char>(name[i]) & 0xC0) != 0x80;
+        if (startsCharacter && ++characters > kMaxShownCharacters) {
+            return name.substr(0, i) + "\u2026";
+        }
+    }
+    return name;
+}
 
 } // namespace
 
@@ -124,7 +138,7 @@ engine::Sequence CrossPromotion::downloadTextures() {
         sprite.pivot = {0.0f, 0.0f};
         sprite.texture = std::move(texture);
         slots_[k].icon->setSprite(std::move(sprite));
-        slots_[k].name->setText(entry.Name());
+        slots_[k].name->setText(shownName(entry.Name()));
     }
     bindSlots(
         {&CrossPromotion::pressLeft, &CrossPromotion::pressCenter, &CrossPromotion::pressRight});

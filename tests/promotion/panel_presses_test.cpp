@@ -159,3 +159,26 @@ TEST(PanelIcons, IconNamesAreSentPercentEncodedAndUnsafeOnesAreNeverRequested) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PanelNames, NamesAreShownAsTheyAreUpToTwoLinesWorth) {
+    std::string accented = "Caf\u00e9 " + std::string(60, 'x');
+    PromotionWorld promo;
+    promo.server.setFeed(feedOf({feedEntry("Short \u00e9t\u00e9", 1, "com.example.a", "a.png"),
+                                 feedEntry(accented, 1, "com.example.b", "b.png"),
+                                 feedEntry(std::string(100000, 'y'), 1, "com.example.c", "c.png"),
+                                 feedEntry("<b>plain</b>\n%s", 1, "com.example.d", "d.png")}));
+    promo.build();
+    promo.settle();
+    std::set<std::string> expected{"Short \u00e9t\u00e9", accented.substr(0, 49) + "\u2026",
+                                   std::string(48, 'y') + "\u2026", "<b>plain</b>\n%s"};
+    for (int refresh = 0; refresh < 6; ++refresh) {
+        for (const std::string& name : promo.shownNames()) {
+            EXPECT_TRUE(expected.count(name)) << name.substr(0, 80);
+        }
+        promo.refresh();
+    }
+}
+
+} // namespace
