@@ -71,7 +71,11 @@ void SdlRenderer::drawImage(const DrawItem& item, const CanvasScaler& scaler) {
     }
     const Sprite& sprite = item.image->sprite();
     if (!sprite.texture) {
-        drawColorRect(item, item.image->cornerRadius(), scaler);
+        if (normalizeDegrees(item.rotation) == 0.0f) {
+            drawUprightColorRect(item, item.image->cornerRadius(), scaler);
+        } else {
+            drawColorRect(item, item.image->cornerRadius(), scaler);
+        }
         return;
     }
     SDL_Texture* texture = textures_->get(sprite.texture);
@@ -88,8 +92,72 @@ void SdlRenderer::drawImage(const DrawItem& item, const CanvasScaler& scaler) {
     SDL_Rect source{static_cast<int>(sprite.source.x), static_cast<int>(sprite.source.y),
                     static_cast<int>(sprite.source.width), static_cast<int>(sprite.source.height)};
     const SDL_Rect* sourcePart = sprite.source.width > 0 ? &source : nullptr;
-    SDL_RenderCopyExF(renderer_, texture, sourcePart, &destination, sdlAngle(item.rotation),
-                      nullptr, SDL_FLIP_NONE);
+    copy(texture, sourcePart, destination, item.rotation);
+}
+
+// Software rendering fills triangles pixel by pixel through a slow general path, so an upright
+// rectangle is filled as plain rectangles and only its corners are triangles.
+void SdlRenderer::drawUprightColorRect(const DrawItem& item, float cornerRadius,
+                                       const CanvasScaler& scaler) {
+    Vec2 topLeft =
+        scaler.toPixels({item.center.x - item.size.x / 2, item.center.y + item.size.y / 2});
+    Vec2 bottomRight =
+        scaler.toPixels({item.center.x + item.size.x / 2, item.center.y - item.size.y / 2});
+    const int left = static_cast<int>(std::lround(topLeft.x));
+    const int top = static_cast<int>(std::lround(topLeft.y));
+    const int width = static_cast<int>(std::lround(bottomRight.x)) - left;
+    const int height = static_cast<int>(std::lround(bottomRight.y)) - top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const int radius = std::clamp(static_cast<int>(std::lround(cornerRadius * scaler.scale())), 0,
+                                  std::min(width, height) / 2);
+    SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
+    const SDL_Rect body[3] = {{left + radius, top, width - 2 * radius, height},
+                              {left, top + radius, radius, height - 2 * radius},
+                              {left + width - radius, top + radius, radius, height - 2 * radius}};
+    // Opaque fills skip blending, which the software renderer does pixel by pixel.
+    const bool opaque = item.color.a == 255;
+    if (opaque) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderFillRects(renderer_, body, radius > 0 ? 3 : 1);
+    if (opaque) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    if (radius == 0) {
+        return;
+    }
+    const SDL_Color inner{item.color.r, item.color.g, item.color.b, item.color.a};
+    const SDL_Color outer{item.color.r, item.color.g, item.color.b, 0};
+    const int segments = std::clamp(radius / 2, 2, 16);
+    const float r = static_cast<float>(radius);
+    // Corner centres in pixels (y down), each with the angle its quarter starts at.
+    const float corners[4][3] = {
+        {float(left + width - radius), float(top + radius), -90.0f},
+        {float(left + radius), float(top + radius), 180.0f},
+        {float(left + radius), float(top + height - radius), 90.0f},
+        {float(left + width - radius), float(top + height - radius), 0.0f}};
+    vertices_.clear();
+    indices_.clear();
+    for (const auto& corner : corners) {
+        const int centre = static_cast<int>(vertices_.size());
+        vertices_.push_back({{corner[0], corner[1]}, inner, {0, 0}});
+        for (int i = 0; i <= segments; ++i) {
+            float angle = toRadians(corner[2] + 90.0f * i / segments);
+            float c = std::cos(angle), sn = std::sin(angle);
+            vertices_.push_back({{corner[0] + c * r, corner[1] + sn * r}, inner, {0, 0}});
+            vertices_.push_back(
+                {{corner[0] + c * (r + 1), corner[1] + sn * (r + 1)}, outer, {0, 0}});
+        }
+        for (int i = 0; i < segments; ++i) {
+            int in = centre + 1 + 2 * i, out = in + 1, nextIn = in + 2, nextOut = in + 3;
+            indices_.insert(indices_.end(),
+                            {centre, in, nextIn, in, out, nextOut, in, nextOut, nextIn});
+        }
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
 }
 
 // A convex fan for the rectangle (rounded when asked), with a one-pixel ring fading to
@@ -164,8 +232,20 @@ void SdlRenderer::drawText(const DrawItem& item, const CanvasScaler& scaler) {
     SDL_FPoint centre = toPixelPoint(item.center + rotate({offsetX, 0}, item.rotation), scaler);
     SDL_FRect destination{centre.x - text.width / 2.0f, centre.y - text.height / 2.0f,
                           static_cast<float>(text.width), static_cast<float>(text.height)};
-    SDL_RenderCopyExF(renderer_, text.texture, nullptr, &destination, sdlAngle(item.rotation),
-                      nullptr, SDL_FLIP_NONE);
+    copy(text.texture, nullptr, destination, item.rotation);
+}
+
+// The software renderer turns every rotated copy through a slow general path, even by 0
+// degrees: unrotated pictures take the plain copy.
+void SdlRenderer::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination,
+                       float rotation) {
+    float angle = normalizeDegrees(rotation);
+    if (angle == 0.0f) {
+        SDL_RenderCopyF(renderer_, texture, source, &destination);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture, source, &destination, sdlAngle(angle), nullptr,
+                          SDL_FLIP_NONE);
+    }
 }
 
 void SdlRenderer::pushClip(const Rect& clip, const CanvasScaler& scaler) {

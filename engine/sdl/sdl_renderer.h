@@ -31,7 +31,10 @@ class SdlRenderer {
   private:
     void drawImage(const DrawItem& item, const CanvasScaler& scaler);
     void drawColorRect(const DrawItem& item, float cornerRadius, const CanvasScaler& scaler);
+    void drawUprightColorRect(const DrawItem& item, float cornerRadius, const CanvasScaler& scaler);
     void drawText(const DrawItem& item, const CanvasScaler& scaler);
+    void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination,
+              float rotation);
     void pushClip(const Rect& clip, const CanvasScaler& scaler);
     void popClip();
 
