@@ -14,7 +14,7 @@ using namespace soak_test;
 
 TEST(LegalRounds, PassWithoutFindings) {
     for (const char* line : {kDominoWithReplay, kStalledThenBlocked, kOpeningDoubleDraws,
-                             kBlockedFourSeats, kNoDoubleDealt}) {
+                             kOpeningDrawMisses, kBlockedFourSeats, kNoDoubleDealt}) {
         const auto findings = check({line});
         EXPECT_TRUE(findings.empty()) << describe(findings);
     }
@@ -25,6 +25,35 @@ TEST(LegalRounds, HumanSeatMayLayAPlayableTileBeforeItsDouble) {
     const auto findings = check({changed(
         kDominoWithReplay, both(swapMoves(13, 14), [](Json& r) { r["seats"][1]["ai"] = false; }))});
     EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
+// A human opener's draw sequence may end in a pass right after its draw, and nowhere else: by
+// then the turn belongs to the next seat.
+TEST(LegalRounds, HumanOpenerMayPassRightAfterItsMissedDraw) {
+    const auto findings = check({changed(kOpeningDrawMisses, insertMove(2, pass(1)))});
+    EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
+TEST(OpenerPass, LaterInTheRoundIsOutOfTurn) {
+    const auto findings = check({changed(kOpeningDrawMisses, insertMove(3, pass(1)))});
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings[0].event, 3u);
+    EXPECT_NE(findings[0].message.find("seat 1 passes out of turn"), std::string::npos)
+        << describe(findings);
+}
+
+TEST(OpenerPass, AfterADrawThatFitsIsOutOfTurn) {
+    const auto findings = check({changed(kOpeningDoubleDraws, insertMove(2, pass(1)))});
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings[0].event, 2u) << describe(findings);
+}
+
+TEST(OpenerPass, FromAComputerOpenerIsOutOfTurn) {
+    const auto findings =
+        check({changed(kOpeningDrawMisses,
+                       both(insertMove(2, pass(1)), [](Json& r) { r["seats"][1]["ai"] = true; }))});
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings[0].event, 2u) << describe(findings);
 }
 
 struct Broken {

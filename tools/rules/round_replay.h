@@ -97,9 +97,19 @@ class RoundReplay {
             table_.boneyard().empty()) {
             return true;
         }
-        // The opening double passes the replay test too: the holder draws once right away.
+        // The opening double passes the replay test too: the holder draws once right away. A
+        // human's draw sequence may end in a pass when the tile does not fit, but only there: the
+        // turn has already gone to the next seat.
         const Move* move = expect(opener_, "opened with a double it cannot follow and must draw");
-        return move && takeDraw(opener_, *move, "after opening with a double");
+        if (!move || !takeDraw(opener_, *move, "after opening with a double")) {
+            return false;
+        }
+        if (!record_.seats[opener_].ai && !table_.fits(move->tile) &&
+            next_ < record_.moves.size() && record_.moves[next_].seat == opener_ &&
+            record_.moves[next_].kind == Move::Kind::Pass) {
+            ++next_;
+        }
+        return true;
     }
 
     bool replayAfter(Tile laid, int seat) const {
