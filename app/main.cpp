@@ -65,7 +65,8 @@ engine::sdl::SdlAppOptions windowOptions(const AppOptions& options,
     engine::sdl::SdlAppOptions window;
     window.headless = options.headless;
     window.realtime = options.realtime;
-    window.frames = options.frames;
+    // With --screen the frame count starts when that screen is reached (the opener counts).
+    window.frames = options.screen.empty() ? options.frames : std::nullopt;
     window.screenshotPath = options.screenshotPath;
     // Headless frames default to the reference resolution, windows to something that fits.
     window.windowWidth = options.windowWidth.value_or(options.headless ? 1920 : 1280);

@@ -36,7 +36,9 @@ void DesktopAdWorker::run() {
             continue;
         }
         if (Clock::now() < queue_.front().due) {
-            wake_.wait_until(lock, queue_.front().due);
+            // A copy: while we wait, another thread may grow the queue and move its elements.
+            auto due = queue_.front().due;
+            wake_.wait_until(lock, due);
             continue;
         }
         std::pop_heap(queue_.begin(), queue_.end(), later);

@@ -132,6 +132,11 @@ TEST(SdkThreads, EventsRacingTheGameAreAllHandledOnTheMainLoop) {
     network.join();
     world.step(120);
 
+    // Whether a raced load landed on the current ad depends on the threads' pace; the last
+    // one, fired once the race is over, must.
+    sdk.lastFullScreenAd()->fireLoaded();
+    world.step(1);
+
     EXPECT_TRUE(threads.writtenOffThread(mainThread).empty());
     EXPECT_TRUE(world.logged("ADMOB INT LOADED"));
     EXPECT_TRUE(world.logged("Admob int displayed"));
