@@ -212,5 +212,6 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &received);
     server.stop();
     listener.join();
+    std::printf("Stopped.\n");
     return 0;
 }
