@@ -71,12 +71,10 @@ engine::Sequence CrossPromotion::GetjSonData() {
     std::shared_ptr<engine::HttpRequest> request = world.http->get(myLink, settings_.feedRequest);
     co_await engine::WaitUntil{[request] { return request->done(); }};
     const engine::HttpResponse& response = request->response();
-    if (response.networkError) {
-        world.log.warning("Promotion: the ranking feed request to " + myLink +
-                          " failed: " + response.errorText);
-    }
+    requestError_ = response.networkError ? response.errorText : "";
     values = response.body;
     dataFromJSon();
+    requestError_.clear();
 }
 
 void CrossPromotion::dataFromJSon() {
@@ -107,8 +105,11 @@ void CrossPromotion::dataFromJSon() {
         return;
     }
     if (!entries.complete()) {
-        log.error("Promotion: the ranking feed from " + myLink +
-                  " is not usable: " + entries.error);
+        // A failed request leaves an empty body: say why it is empty.
+        std::string why = requestError_.empty() || !values.empty()
+                              ? entries.error
+                              : "the request failed (" + requestError_ + ")";
+        log.error("Promotion: the ranking feed from " + myLink + " is not usable: " + why);
         return;
     }
     if (links->size() >= kLeastCatalogue) {

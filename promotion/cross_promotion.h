@@ -85,6 +85,8 @@ class CrossPromotion : public engine::Component {
     engine::Label* txtTarnwickOtherApps = nullptr;
 
     std::array<Slot, 3> slots_{};
+    // Why the response being parsed has no body, for the log.
+    std::string requestError_;
     engine::CanvasGroup* group_ = nullptr;
     PromotionSettings settings_;
     std::optional<PublisherServer> server_;

@@ -47,7 +47,7 @@ TEST(FeedLimits, AStalledFeedRequestEndsAtItsTimeOut) {
     promo.build();
     ASSERT_TRUE(promo.waitForNetwork()) << "the stalled request never timed out";
     promo.settle();
-    EXPECT_TRUE(promo.world.loggedContaining("the ranking feed request to"));
+    EXPECT_TRUE(promo.world.loggedContaining("is not usable: the request failed"));
     EXPECT_TRUE(promo.panel->activeSelf());
 
     promo.runToNextCheck();
