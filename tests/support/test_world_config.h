@@ -13,6 +13,9 @@ inline void TestWorld::loadConfigDefaults() {
     if (services.config.has("ads.probeAddress")) {
         services.config.set("ads.probeAddress", "http://127.0.0.1:9/generate_204");
     }
+    if (services.config.has("promotion.host")) {
+        services.config.set("promotion.host", "http://127.0.0.1:9");
+    }
 }
 
 } // namespace testing_support
