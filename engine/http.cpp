@@ -118,6 +118,8 @@ struct Http::Impl {
         std::string schemes = join(options.allowedSchemes);
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // A transfer that ends while a name lookup hangs must not wait for the lookup's thread.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, schemes.c_str());
