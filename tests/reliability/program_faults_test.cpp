@@ -70,7 +70,12 @@ class ProgramFaults : public ::testing::Test {
     // 30 headless frames of the game, as the player's machine would start it.
     ChildOutcome runGame(std::vector<std::string> extraArgs = {}, bool unprivileged = false) {
         ChildOptions options;
-        options.args = {"--headless", "--frames", "30", "--seed", "5", "--data-dir", data.string()};
+        // The game never reaches off this machine: its servers are a closed loopback port.
+        fs::path config = folder / "loopback.json";
+        writeFile(config, R"({"ads": {"probeAddress": "http://127.0.0.1:9/generate_204"},)"
+                          R"( "promotion": {"host": "http://127.0.0.1:9"}})");
+        options.args = {"--headless", "--frames",    "30",       "--seed",       "5",
+                        "--data-dir", data.string(), "--config", config.string()};
         options.args.insert(options.args.end(), extraArgs.begin(), extraArgs.end());
         options.environment = {{"DOMINOES_RESOURCES", resources.string()},
                                {"SDL_VIDEODRIVER", "dummy"},
