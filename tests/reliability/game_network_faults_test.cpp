@@ -5,6 +5,7 @@
 
 #include "tests/reliability/fault_server.h"
 #include "tests/reliability/networked_game.h"
+#include "tests/reliability/png_bomb.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                     kNoContent, true, false, "is not an image"},
         ServerFault{"GoodFeedButIconsThatFail", kFeed, answer(kErrorPage, 500, "text/html"),
                     kNoContent, true, false, "is not an image"},
+        ServerFault{"GoodFeedButIconsThatDecodeToAGigabyte", kFeed,
+                    answer(reliability::pngBomb(30000), 200, "image/png"), kNoContent, true, false,
+                    "is not an image"},
         ServerFault{"GoodFeedButEndlessIcons", kFeed, fault(Kind::Endless), kNoContent, true, false,
                     "body larger than"}),
     [](const ::testing::TestParamInfo<ServerFault>& info) { return info.param.name; });
