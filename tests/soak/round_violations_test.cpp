@@ -13,8 +13,9 @@ namespace {
 using namespace soak_test;
 
 TEST(LegalRounds, PassWithoutFindings) {
-    for (const char* line : {kDominoWithReplay, kStalledThenBlocked, kOpeningDoubleDraws,
-                             kOpeningDrawMisses, kBlockedFourSeats, kNoDoubleDealt}) {
+    for (const char* line :
+         {kDominoWithReplay, kStalledThenBlocked, kOpeningDoubleDraws, kOpeningDrawMisses,
+          kBlockedFourSeats, kNoDoubleDealt, kDoubleWithEmptyBoneyard}) {
         const auto findings = check({line});
         EXPECT_TRUE(findings.empty()) << describe(findings);
     }
@@ -136,6 +137,8 @@ const Broken kTurnsAndReplays[] = {
      "after laying a double", 4},
     {"NoDrawAfterADoubleThatCannotBeFollowed", kDominoWithReplay, both(eraseMove(6), eraseMove(6)),
      "after laying a double", 6},
+    {"PassAfterADoubleWithAnEmptyBoneyard", kDoubleWithEmptyBoneyard, insertMove(5, pass(3)),
+     "out of turn", 5},
     {"SecondPlayAfterANonDouble", kStalledThenBlocked, insertMove(2, play(0, "2-5", "2-6", 0)),
      "out of turn", 2},
     {"ComputerLaysAnotherDoubleFirst", kDominoWithReplay, swapMoves(13, 14),
