@@ -171,8 +171,10 @@ void Player::_PlayOnLine(Domino& domino, Domino* cible) {
     if (line < 4) {
         board.roads[line].push_back(&domino);
     }
-    domino._MoveTo(target);
+    // Under the board first: a slide started in the hand's space would end at once when the
+    // tile's place in the row happens to have the same coordinates as its place on the line.
     domino._SetParent(*board.thisTransform);
+    domino._MoveTo(target);
     std::optional<int> joined = line < 4 ? std::optional<int>(line) : std::nullopt;
     for (TableObserver* observer : board.observers) {
         observer->tilePlayed(*this, domino, cible, joined);

@@ -20,10 +20,10 @@ struct Play {
 
 class PlacementTest : public TableTest {
   protected:
-    void check(const std::vector<Play>& plays) {
+    void check(const std::vector<Play>& plays, size_t seatIndex = 0) {
         for (const Play& p : plays) {
             SCOPED_TRACE(std::to_string(p.tile.first) + "-" + std::to_string(p.tile.second));
-            lay(0, p.tile, p.on);
+            lay(seatIndex, p.tile, p.on);
             Domino& laid = tile(p.tile.first, p.tile.second);
             EXPECT_EQ(board().Road(&laid), p.line);
             EXPECT_EQ(board().roads[p.line].back(), &laid);
@@ -66,6 +66,17 @@ TEST_F(PlacementTest, AOneThreeOnOpenEndThreeTurnsLeftAndLeavesTheOne) {
         {{3, 6}, {6, 6}, 1, 96.0f, 270.0f, 3},
         {{1, 3}, {3, 6}, 1, 224.0f, 270.0f, 1},
     });
+}
+
+// The top seat is turned half round: a tile in its row at x = -288 is far from x = -288 on the
+// board, and must still slide all the way there.
+TEST_F(PlacementTest, ATileWhoseRowPlaceHasTheSameNumbersStillSlidesToTheLine) {
+    open(0, 6, 6);
+    lay(0, {0, 6}, {6, 6});
+    lay(0, {0, 0}, {0, 6});
+    give(1, {{0, 1}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 2}, {2, 3}});
+    ASSERT_EQ(tile(0, 1).element().anchoredPosition(), (engine::Vec2{-4 * seat(1).offset, 0.0f}));
+    check({{{0, 1}, {0, 0}, 0, -288.0f, 270.0f, 1}}, 1);
 }
 
 // A tile that is not a double opens along the line, face1 towards line 0: each line goes on
