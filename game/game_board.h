@@ -49,6 +49,8 @@ class GameBoard : public engine::Component {
     int activPlayer = 0;
     Pchange* transition = nullptr;
     engine::Element* PlayerSpawn = nullptr;
+    // Turns started since the board was made; tells a draw whether its turn is still on.
+    int turnCount = 0;
 
     // End of round.
     Player* winningPlayer = nullptr;

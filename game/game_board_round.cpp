@@ -56,6 +56,12 @@ void GameBoard::_Restart() {
         GameManager::instance->_PopUpRestart(false);
     }
     stopAllSequences();
+    // The seats' turns and scrolls too: a computer turn still settling after the last play
+    // would otherwise play on, or pass, in the new round.
+    for (Player* seat : players) {
+        seat->StopSequences();
+    }
+    isMoving = false;
     thisRectTransform->setSizeDelta({100.0f, 100.0f});
     _ArrowActiv(false);
     pile->pile.clear();
@@ -148,6 +154,7 @@ void GameBoard::_ChangePlayerTurn() {
 
 engine::Sequence GameBoard::_PlayerTurn(Player* player) {
     auto settling = [this] { return DominoMove() || isMoving; };
+    ++turnCount;
     player->havePlayed = false;
     if (player->isAi) {
         player->startSequence(player->IATurn());

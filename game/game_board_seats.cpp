@@ -66,7 +66,7 @@ void GameBoard::RemoveLastPlayer() {
     // The turn in progress and the seat's own sequences point at the seat.
     stopAllSequences();
     isMoving = false;
-    leaving.stopAllSequences();
+    leaving.StopSequences();
     for (Domino* tile : leaving.hand) {
         tile->stopAllSequences();
         tile->isMoving = false;

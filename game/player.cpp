@@ -14,6 +14,12 @@ void Player::onHidden() {
     target = nullptr;
 }
 
+void Player::StopSequences() {
+    stopAllSequences();
+    HandArranging = false;
+    target = nullptr;
+}
+
 void Player::OrientAll() {
     for (Domino* tile : hand) {
         tile->Rotate(gDir);

@@ -58,6 +58,10 @@ class Player : public engine::Component {
     // Computer turn.
     engine::Sequence IATurn();
 
+    // Ends the seat's turn, draw and layouts in progress, as a new round does: left running,
+    // a turn of the last round would go on into the next one.
+    void StopSequences();
+
   private:
     engine::Sequence _Draw();
     void _PlayOpening(Domino& domino);

@@ -99,6 +99,7 @@ engine::Sequence Player::IATurn() {
 
 engine::Sequence Player::_Draw() {
     GameBoard& board = *GameBoard::instance;
+    int turn = board.turnCount;
     if (!board.pile->Pile().empty()) {
         board.pile->_GiveFirstInTheList(*this);
     }
@@ -113,6 +114,11 @@ engine::Sequence Player::_Draw() {
     }
     hand.back()->Interactable(false);
     co_await engine::WaitSeconds{0.5};
+    // The opener's draw after a double runs while the next seats play: it has no turn to end,
+    // and must not end the opener's next one.
+    if (board.turnCount != turn) {
+        co_return;
+    }
     havePlayed = true;
     tellPassed(board, *this);
 }

@@ -26,13 +26,6 @@ class MovesTest : public TableTest {
         }
         settle();
     }
-
-    // Puts a tile at the front of the boneyard, so it is the next one drawn.
-    void drawNext(int a, int b) {
-        auto& stock = pile().pile;
-        auto at = std::find(stock.begin(), stock.end(), &tile(a, b));
-        std::rotate(stock.begin(), at, at + 1);
-    }
 };
 
 TEST_F(MovesTest, OnlyMatchingTilesAreSelectableAtTheStartOfAHumanTurn) {

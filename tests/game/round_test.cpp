@@ -69,6 +69,28 @@ TEST_F(RoundTest, WithoutADoubleTheLowestTileOpensAndDoublesAreThenExaminedByVal
     EXPECT_EQ(board().playedDomino.front(), &tile(0, 0));
 }
 
+// With the replay on, an opener that cannot follow its double draws while the next seat plays;
+// that draw ends no turn, and in particular not the opener's next one.
+TEST_F(RoundTest, TheOpenersReplayDrawEndsNoTurn) {
+    setReplay(1);
+    useSeats(2, 1);
+    gatherWithoutDealing();
+    MoveLog log(board());
+    board().observers.push_back(&log);
+    give(0, {{6, 6}, {3, 5}});
+    give(1, {{6, 3}, {1, 2}});
+    drawNext(0, 0);
+    board()._FindFirst();
+    ASSERT_TRUE(stepUntil([&] {
+        return board().activPlayer == 0 && !seat(0).hand.front()->hide && !board().DominoMove();
+    }));
+    engine().stepFrames(90);
+    EXPECT_FALSE(seat(0).havePlayed);
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"0 play 6-6", "0 draw 0-0", "1 play 3-6 on 6-6 line 0"}));
+    board().observers.clear();
+}
+
 TEST_F(RoundTest, RestartPutsEverythingBackButKeepsTheSeats) {
     useSeats(2, 2);
     board()._Restart();

@@ -20,6 +20,39 @@
 #include <string>
 #include <vector>
 
+// What happened at the table, one line per event: "1 play 3-3 on 3-6 line 0", "0 draw 2-5",
+// "0 pass".
+class MoveLog : public TableObserver {
+  public:
+    explicit MoveLog(const GameBoard& board) : board_(board) {}
+    void tilePlayed(const Player& seat, const Domino& tile, const Domino* on,
+                    std::optional<int> line) override {
+        std::string text = prefix(seat) + "play " + name(tile);
+        if (on != nullptr) {
+            text += " on " + name(*on);
+        }
+        if (line) {
+            text += " line " + std::to_string(*line);
+        }
+        lines.push_back(text);
+    }
+    void tileDrawn(const Player& seat, const Domino& tile) override {
+        lines.push_back(prefix(seat) + "draw " + name(tile));
+    }
+    void seatPassed(const Player& seat) override { lines.push_back(prefix(seat) + "pass"); }
+
+    std::vector<std::string> lines;
+
+  private:
+    std::string prefix(const Player& seat) const {
+        return std::to_string(board_.IndexOf(seat)) + " ";
+    }
+    static std::string name(const Domino& tile) {
+        return std::to_string(tile.face1) + "-" + std::to_string(tile.face2);
+    }
+    const GameBoard& board_;
+};
+
 class TableTest : public ::testing::Test {
   protected:
     explicit TableTest(uint64_t seed = 12345) : world_(options(seed)) {
@@ -106,6 +139,13 @@ class TableTest : public ::testing::Test {
             seat(i).isAi = i + computers >= count;
         }
         engine().stepFrames(1);
+    }
+
+    // Puts a tile at the front of the boneyard, so it is the next one drawn.
+    void drawNext(int a, int b) {
+        auto& stock = pile().pile;
+        auto at = std::find(stock.begin(), stock.end(), &tile(a, b));
+        std::rotate(stock.begin(), at, at + 1);
     }
 
     void setReplay(int value) { services().settings->setInt("Replay", value); }
