@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/services.h"
 #include "engine/ui/button.h"
+#include "game/domino.h"
 #include "game/game_board.h"
 #include "game/player.h"
 #include "platform/ads/desktop_ad_layer.h"
@@ -14,15 +15,28 @@
 
 namespace {
 
+std::string tileName(const Domino& tile) {
+    return std::to_string(tile.face1) + "-" + std::to_string(tile.face2);
+}
+
 // The state a hung round is stuck in, for the log.
-std::string describeTable(const GameBoard& board) {
+std::string describeTable(const engine::Engine& engine, const GameBoard& board) {
     std::string text = "seat on turn " + std::to_string(board.activPlayer) + ", " +
                        std::to_string(board.playedDomino.size()) + " tiles laid";
     for (const Player* seat : board.players) {
-        text += "; " + seat->playerName + (seat->isAi ? " (computer)" : "") + ": " +
-                std::to_string(seat->hand.size()) + " tiles" +
-                (seat->havePlayed ? ", has played" : "") + (seat->isActiv ? ", bottom place" : "") +
-                (seat->activDomino != nullptr ? ", a tile selected" : "");
+        text +=
+            "; " + seat->playerName + (seat->isAi ? " (computer)" : "") + ": " +
+            std::to_string(seat->hand.size()) + " tiles" +
+            (seat->havePlayed ? ", has played" : "") + (seat->isActiv ? ", bottom place" : "") +
+            (seat->activDomino != nullptr ? ", " + tileName(*seat->activDomino) + " selected" : "");
+    }
+    for (const Domino* laid : board.playedDomino) {
+        if (laid->Interactable()) {
+            const engine::Element* hit = engine.hitTest(engine.tapPointOf(laid->element()));
+            text += "; target " + tileName(*laid) + " taps " +
+                    (hit ? hit->name() + (hit->parent() ? " in " + hit->parent()->name() : "")
+                         : "nothing");
+        }
     }
     return text;
 }
@@ -140,7 +154,11 @@ engine::PointerFrame AutoplaySession::nextFrame() {
         return {};
     }
     GameBoard& board = *GameBoard::instance;
-    if (std::string problem = auditTiles(board); !problem.empty()) {
+    std::string problem = auditTiles(board);
+    if (problem.empty()) {
+        problem = auditBoard(board);
+    }
+    if (!problem.empty()) {
         fail("autoplay: after frame " + std::to_string(engine_.frameCount()) + ": " + problem);
         return {};
     }
@@ -167,7 +185,8 @@ engine::PointerFrame AutoplaySession::nextFrame() {
     }
     if (engine_.frameCount() - roundStartFrame_ > kMaxFramesPerRound) {
         fail("autoplay: round " + std::to_string(roundsPlayed() + 1) + " has not ended after " +
-             std::to_string(kMaxFramesPerRound) + " frames (" + describeTable(board) + ")");
+             std::to_string(kMaxFramesPerRound) + " frames (" + describeTable(engine_, board) +
+             ")");
         return {};
     }
     if (auto tap = robot_.nextTap()) {

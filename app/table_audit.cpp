@@ -6,6 +6,7 @@
 #include "game/game_board.h"
 #include "game/player.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,44 @@ std::string auditTiles(const GameBoard& board) {
     }
     if (seen.size() != 28) {
         return std::to_string(seen.size()) + " different tiles are in play, not 28";
+    }
+    return "";
+}
+
+namespace {
+
+// Length along the row: a tile turned a quarter lies along it.
+float lengthAlongRow(const Domino& tile) {
+    engine::Vec2 size = tile.element().rectSize();
+    float turn = std::fmod(tile.element().worldRotation(), 180.0f);
+    return std::fabs(turn - 90.0f) < 1.0f ? size.y : size.x;
+}
+
+} // namespace
+
+std::string auditBoard(const GameBoard& board) {
+    if (board.DominoMove() || board.playedDomino.empty()) {
+        return "";
+    }
+    const Domino& opening = *board.playedDomino.front();
+    for (const Domino* tile : board.playedDomino) {
+        if (std::fabs(tile->element().anchoredPosition().y) > 0.5f) {
+            return "tile " + nameOf(*tile) + " is off the row";
+        }
+    }
+    for (int line = 0; line < 2; ++line) {
+        const Domino* before = &opening;
+        for (const Domino* tile : board.roads[line]) {
+            float step =
+                tile->element().anchoredPosition().x - before->element().anchoredPosition().x;
+            float touching = (lengthAlongRow(*tile) + lengthAlongRow(*before)) / 2.0f;
+            float outwards = line == 0 ? -step : step;
+            if (std::fabs(outwards - touching) > 0.5f) {
+                return "tile " + nameOf(*tile) + " of line " + std::to_string(line) +
+                       " does not lie against " + nameOf(*before);
+            }
+            before = tile;
+        }
     }
     return "";
 }
