@@ -47,8 +47,8 @@ AutoplaySession::AutoplaySession(engine::Engine& engine, const AppOptions& optio
                                  RoundReport::LineWriter writeLine)
     : engine_(engine), options_(options),
       report_(*GameBoard::instance, engine, std::move(writeLine)),
-      robot_(engine, engine.services().random.seedInUse()), tapPause_(options.headless ? 0 : 20),
-      resultPause_(options.headless ? 0 : 240) {}
+      robot_(engine, engine.services().random.seedInUse()),
+      resultPause_(options.headless ? 0 : 240), tapPause_(options.headless ? 0 : 20) {}
 
 AutoplaySession::~AutoplaySession() {
     if (attached_ && GameBoard::instance != nullptr) {
