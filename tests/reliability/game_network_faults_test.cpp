@@ -25,9 +25,11 @@ using namespace std::chrono_literals;
 
 // Four check cycles of the panel, and a dozen probes.
 constexpr int kFrames = 4 * reliability::kFramesPerCheck;
-// One feed request and one icon request per check cycle, each possibly still running from the
-// cycle before, and one probe.
-constexpr size_t kMostInFlight = 5;
+// One feed request, one icon request and one probe: frames run at most about four times faster
+// than real time, so a check cycle lasts longer than a request's time-out, and each request has
+// ended before the next cycle starts another of its kind. Requests that never ended would pile
+// up past this within the four cycles.
+constexpr size_t kMostInFlight = 3;
 
 const std::string kGarbage = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(300, '\xff');
 const std::string kErrorPage = "<html><body>500 Internal Server Error</body></html>";
@@ -71,6 +73,9 @@ TEST_P(ServerFaults, NoFrameWaitsAndThePanelAndTheProbeFollowTheirRules) {
     NetworkedGame game(origin, origin + "/generate_204");
 
     game.run(kFrames);
+    RecordProperty("slowestFrameMs", static_cast<int>(game.steps.slowest().count()));
+    RecordProperty("mostInFlight", static_cast<int>(game.mostInFlight));
+    RecordProperty("requestsServed", static_cast<int>(server.paths().size()));
 
     EXPECT_LT(game.steps.slowest().count(), reliability::kFrameBudget.count());
     EXPECT_LE(game.mostInFlight, kMostInFlight);
