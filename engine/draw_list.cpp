@@ -8,8 +8,66 @@ namespace engine {
 
 namespace {
 
-void collect(const Element& element, const Pose& parentPose, float parentAlpha,
+void addImage(const Image& image, Vec2 center, Vec2 size, float rotation, float alpha,
+              std::vector<DrawItem>& out) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Image;
+    item.center = center;
+    item.size = size;
+    item.rotation = rotation;
+    item.color = withAlpha(image.color(), alpha);
+    item.image = &image;
+    out.push_back(item);
+}
+
+void addText(const Label& label, Vec2 center, Vec2 size, float rotation, float alpha,
              std::vector<DrawItem>& out) {
+    if (label.text().empty()) {
+        return;
+    }
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.center = center;
+    item.size = size;
+    item.rotation = rotation;
+    item.color = withAlpha(label.color(), alpha);
+    item.label = &label;
+    out.push_back(item);
+}
+
+// Images and labels in the order of the element's components.
+void addGraphics(const Element& element, float alpha, std::vector<DrawItem>& out) {
+    const Image* image = element.getComponent<Image>();
+    const Label* label = element.getComponent<Label>();
+    if (image == nullptr && label == nullptr) {
+        return;
+    }
+    // The element's pose is the parent's pose then its own: computed (and kept) top-down.
+    Pose pose = element.worldPose();
+    Rect local = element.localRect();
+    Vec2 center = pose.apply(local.center());
+    Vec2 size{local.width, local.height};
+    float rotation = pose.rotation;
+    bool several = (image != nullptr && label != nullptr) ||
+                   element.hasSeveralComponents<Image>() || element.hasSeveralComponents<Label>();
+    if (!several) {
+        if (image != nullptr) {
+            addImage(*image, center, size, rotation, alpha, out);
+        } else {
+            addText(*label, center, size, rotation, alpha, out);
+        }
+        return;
+    }
+    for (auto& c : element.components()) {
+        if (auto* each = dynamic_cast<const Image*>(c.get())) {
+            addImage(*each, center, size, rotation, alpha, out);
+        } else if (auto* text = dynamic_cast<const Label*>(c.get())) {
+            addText(*text, center, size, rotation, alpha, out);
+        }
+    }
+}
+
+void collect(const Element& element, float parentAlpha, std::vector<DrawItem>& out) {
     if (!element.activeSelf()) {
         return;
     }
@@ -20,37 +78,7 @@ void collect(const Element& element, const Pose& parentPose, float parentAlpha,
     if (alpha <= 0.0f) {
         return;
     }
-    Pose pose = element.parent() == nullptr
-                    ? Pose{}
-                    : parentPose.then(Pose{element.pivotInParent(), element.localRotation()});
-    Rect local = element.localRect();
-    Vec2 center = pose.apply(local.center());
-    Vec2 size{local.width, local.height};
-
-    for (auto& c : element.components()) {
-        if (auto* image = dynamic_cast<const Image*>(c.get())) {
-            DrawItem item;
-            item.kind = DrawItem::Kind::Image;
-            item.center = center;
-            item.size = size;
-            item.rotation = pose.rotation;
-            item.color = withAlpha(image->color(), alpha);
-            item.image = image;
-            out.push_back(item);
-        } else if (auto* label = dynamic_cast<const Label*>(c.get())) {
-            if (label->text().empty()) {
-                continue;
-            }
-            DrawItem item;
-            item.kind = DrawItem::Kind::Text;
-            item.center = center;
-            item.size = size;
-            item.rotation = pose.rotation;
-            item.color = withAlpha(label->color(), alpha);
-            item.label = label;
-            out.push_back(item);
-        }
-    }
+    addGraphics(element, alpha, out);
     auto* scroll = element.getComponent<ScrollView>();
     bool clips = scroll != nullptr && scroll->clip;
     if (clips) {
@@ -60,7 +88,7 @@ void collect(const Element& element, const Pose& parentPose, float parentAlpha,
         out.push_back(push);
     }
     for (size_t i = 0; i < element.childCount(); ++i) {
-        collect(element.child(i), pose, alpha, out);
+        collect(element.child(i), alpha, out);
     }
     if (clips) {
         DrawItem pop;
@@ -73,7 +101,7 @@ void collect(const Element& element, const Pose& parentPose, float parentAlpha,
 
 void buildDrawList(const Engine& engine, std::vector<DrawItem>& out) {
     out.clear();
-    collect(engine.root(), Pose{}, 1.0f, out);
+    collect(engine.root(), 1.0f, out);
 }
 
 } // namespace engine

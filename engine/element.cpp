@@ -12,6 +12,8 @@ Element::Element(Engine& engine, std::string name) : engine_(&engine), name_(std
 
 Element::~Element() {
     // Children first, so a component never outlives the parent it may point to.
+    destroying_ = true;
+    lookups_.clear();
     children_.clear();
     for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
         engine_->onComponentDestroyed(**it);
@@ -55,7 +57,8 @@ Element& Element::createChild(std::string name) {
     child->parent_ = this;
     Element& ref = *child;
     children_.push_back(std::move(child));
-    markChanged();
+    markHierarchyChanged();
+    markLayoutChanged();
     return ref;
 }
 
@@ -85,7 +88,8 @@ void Element::setParent(Element& newParent, bool keepWorld) {
         anchoredPosition_ = anchoredPosition_ + (wantedInParent - currentInParent);
         localRotation_ = normalizeDegrees(world.rotation - parentWorld.rotation);
     }
-    markChanged();
+    markHierarchyChanged();
+    markLayoutChanged();
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) {
         engine_->onHierarchyActiveChanged(*this, nowActive);
@@ -105,13 +109,48 @@ void Element::setSiblingIndex(size_t index) {
     markChanged();
 }
 
-bool Element::activeInHierarchy() const {
-    for (const Element* e = this; e != nullptr; e = e->parent_) {
-        if (!e->activeSelf_) {
-            return false;
+const std::vector<Element::TypedComponent>* Element::componentsOfType(const std::type_info& type,
+                                                                      ComponentCast cast) const {
+    return engine_->componentsOfType(type, cast);
+}
+
+bool Element::precedes(const Element& a, const Element& b) {
+    auto depth = [](const Element* e) {
+        size_t d = 0;
+        for (; e->parent_ != nullptr; e = e->parent_) {
+            ++d;
         }
+        return d;
+    };
+    const Element* x = &a;
+    const Element* y = &b;
+    size_t dx = depth(x), dy = depth(y);
+    for (; dx > dy; --dx) {
+        x = x->parent_;
     }
-    return true;
+    if (x == &b) {
+        return false; // b holds a
+    }
+    for (; dy > dx; --dy) {
+        y = y->parent_;
+    }
+    if (y == &a) {
+        return true; // a holds b
+    }
+    while (x->parent_ != y->parent_) {
+        x = x->parent_;
+        y = y->parent_;
+    }
+    return x != y && x->siblingIndex() < y->siblingIndex();
+}
+
+bool Element::activeInHierarchy() const {
+    const uint64_t version = engine_->hierarchyVersion_;
+    if (activeVersion_ != version) {
+        activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy());
+        activeVersion_ = version;
+    }
+    return activeInHierarchy_;
 }
 
 void Element::setActive(bool active) {
@@ -120,6 +159,7 @@ void Element::setActive(bool active) {
     }
     bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
     activeSelf_ = active;
+    markHierarchyChanged();
     markChanged();
     if (parentActive) {
         engine_->onHierarchyActiveChanged(*this, active);
@@ -137,6 +177,7 @@ void Element::attach(std::unique_ptr<Component> component) {
     component->element_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    lookups_.clear();
     engine_->onComponentAttached(ref);
     markChanged();
 }
@@ -145,39 +186,62 @@ void Element::markChanged() const {
     engine_->markDrawChanged();
 }
 
+void Element::markLayoutChanged() const {
+    ++engine_->layoutVersion_;
+    engine_->markDrawChanged();
+}
+
+void Element::markHierarchyChanged() const {
+    ++engine_->hierarchyVersion_;
+}
+
+// Setting a value it already has changes nothing on screen, so the frame need not be redrawn.
 void Element::setAnchorMin(Vec2 v) {
-    anchorMin_ = v;
-    markChanged();
+    if (!(anchorMin_ == v)) {
+        anchorMin_ = v;
+        markLayoutChanged();
+    }
 }
 void Element::setAnchorMax(Vec2 v) {
-    anchorMax_ = v;
-    markChanged();
+    if (!(anchorMax_ == v)) {
+        anchorMax_ = v;
+        markLayoutChanged();
+    }
 }
 void Element::setPivot(Vec2 v) {
-    pivot_ = v;
-    markChanged();
+    if (!(pivot_ == v)) {
+        pivot_ = v;
+        markLayoutChanged();
+    }
 }
 void Element::setAnchoredPosition(Vec2 v) {
     if (!(anchoredPosition_ == v)) {
         anchoredPosition_ = v;
-        markChanged();
+        markLayoutChanged();
     }
 }
 void Element::setSizeDelta(Vec2 v) {
-    sizeDelta_ = v;
-    markChanged();
+    if (!(sizeDelta_ == v)) {
+        sizeDelta_ = v;
+        markLayoutChanged();
+    }
 }
 void Element::setLocalRotation(float degrees) {
-    localRotation_ = normalizeDegrees(degrees);
-    markChanged();
+    float normalized = normalizeDegrees(degrees);
+    if (localRotation_ != normalized) {
+        localRotation_ = normalized;
+        markLayoutChanged();
+    }
 }
 
 Vec2 Element::rectSize() const {
-    Vec2 parentSize = parent_ != nullptr ? parent_->rectSize() : engine_->canvasSize();
-    if (parent_ == nullptr) {
-        return parentSize;
+    const uint64_t version = engine_->layoutVersion_;
+    if (sizeVersion_ != version) {
+        size_ = parent_ == nullptr ? engine_->canvasSize()
+                                   : (anchorMax_ - anchorMin_) * parent_->rectSize() + sizeDelta_;
+        sizeVersion_ = version;
     }
-    return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
+    return size_;
 }
 
 Rect Element::localRect() const {
@@ -201,8 +265,13 @@ Pose Element::worldPose() const {
         // The canvas's pivot is its bottom-left corner, which is the origin of canvas space.
         return {};
     }
-    Pose local{pivotInParent(), localRotation_};
-    return parent_->worldPose().then(local);
+    const uint64_t version = engine_->layoutVersion_;
+    if (poseVersion_ != version) {
+        Pose local{pivotInParent(), localRotation_};
+        pose_ = parent_->worldPose().then(local);
+        poseVersion_ = version;
+    }
+    return pose_;
 }
 
 void Element::setWorldRotation(float degrees) {

@@ -2,9 +2,11 @@
 
 #include "engine/math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -56,13 +58,10 @@ class Element {
         return ref;
     }
     template <class T> T* getComponent() const {
-        for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                return t;
-            }
-        }
-        return nullptr;
+        return static_cast<T*>(const_cast<void*>(lookUp<T>().found));
     }
+    // Whether two or more of this element's components are a T.
+    template <class T> bool hasSeveralComponents() const { return lookUp<T>().count > 1; }
     // This element first, then descendants depth-first; only shown ones unless includeHidden.
     template <class T> T* getComponentInChildren(bool includeHidden = false) const;
     template <class T>
@@ -110,8 +109,54 @@ class Element {
 
   private:
     friend class Engine;
+    struct ComponentLookup {
+        const std::type_info* type;
+        const void* found; // the T* that getComponent<T> gives, or nullptr
+        int count;         // components that are a T: 0, 1, or 2 for two or more
+    };
+    // Scene-wide searches ask every element for the same few types each frame: each element
+    // remembers its answers until a component is added.
+    template <class T> ComponentLookup lookUp() const {
+        const std::type_info& type = typeid(T);
+        if (!destroying_) {
+            for (const ComponentLookup& lookup : lookups_) {
+                if (lookup.type == &type) {
+                    return lookup;
+                }
+            }
+        }
+        ComponentLookup made{&type, nullptr, 0};
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (made.count++ > 0) {
+                    break;
+                }
+                made.found = static_cast<const void*>(t);
+            }
+        }
+        if (!destroying_) {
+            lookups_.push_back(made);
+        }
+        return made;
+    }
+    struct TypedComponent {
+        const Element* element;
+        const void* found; // the component as a T*
+    };
+    using ComponentCast = const void* (*)(Component&);
+    template <class T> static const void* castComponent(Component& component) {
+        return dynamic_cast<T*>(&component);
+    }
+    // Every live component that is a T, in creation order; nullptr when there are so many that
+    // walking the tree costs no more.
+    const std::vector<TypedComponent>* componentsOfType(const std::type_info& type,
+                                                        ComponentCast cast) const;
+    // Whether `a` comes before `b` in depth-first order (parents before their children).
+    static bool precedes(const Element& a, const Element& b);
     void attach(std::unique_ptr<Component> component);
     void markChanged() const;
+    void markLayoutChanged() const;
+    void markHierarchyChanged() const;
     void collectHierarchyChange(bool wasActive);
 
     Engine* engine_;
@@ -128,11 +173,38 @@ class Element {
     Vec2 anchoredPosition_{};
     Vec2 sizeDelta_{100.0f, 100.0f};
     float localRotation_ = 0.0f;
+
+    // Answers kept until the engine's matching version moves on (see Engine::layoutVersion_).
+    mutable std::vector<ComponentLookup> lookups_;
+    mutable uint64_t sizeVersion_ = 0;
+    mutable uint64_t poseVersion_ = 0;
+    mutable uint64_t activeVersion_ = 0;
+    mutable Vec2 size_{};
+    mutable Pose pose_{};
+    mutable bool activeInHierarchy_ = false;
+    bool destroying_ = false;
 };
 
 template <class T> T* Element::getComponentInChildren(bool includeHidden) const {
     if (!includeHidden && !activeInHierarchy()) {
         return nullptr;
+    }
+    // A type with a few components in the whole scene: look at those instead of every element.
+    if (const auto* all = destroying_ ? nullptr : componentsOfType(typeid(T), &castComponent<T>)) {
+        const TypedComponent* best = nullptr;
+        for (const TypedComponent& each : *all) {
+            if (each.element != this && !each.element->isDescendantOf(*this)) {
+                continue;
+            }
+            if (!includeHidden && !each.element->activeInHierarchy()) {
+                continue;
+            }
+            if (best == nullptr ||
+                (each.element != best->element && precedes(*each.element, *best->element))) {
+                best = &each;
+            }
+        }
+        return best != nullptr ? static_cast<T*>(const_cast<void*>(best->found)) : nullptr;
     }
     if (T* t = getComponent<T>()) {
         return t;

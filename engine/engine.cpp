@@ -20,6 +20,19 @@ std::string lastSegment(const std::string& path) {
 }
 
 bool takesPointer(const Element& element) {
+    // No component can be two of these: each would bring its own Component base.
+    if (element.getComponent<PointerHandler>() != nullptr) {
+        return true;
+    }
+    const Image* image = element.getComponent<Image>();
+    const Label* label = element.getComponent<Label>();
+    if (image == nullptr && label == nullptr) {
+        return false;
+    }
+    if (!element.hasSeveralComponents<Image>() && !element.hasSeveralComponents<Label>()) {
+        return (image != nullptr && image->raycastTarget) ||
+               (label != nullptr && label->raycastTarget);
+    }
     for (auto& c : element.components()) {
         if (auto* image = dynamic_cast<const Image*>(c.get())) {
             if (image->raycastTarget) {
@@ -61,6 +74,7 @@ Engine::~Engine() {
 void Engine::setCanvasSize(Vec2 size) {
     if (!(canvasSize_ == size)) {
         canvasSize_ = size;
+        ++layoutVersion_;
         markDrawChanged();
     }
 }
@@ -157,6 +171,7 @@ void Engine::onHierarchyActiveChanged(Element& element, bool nowActive) {
 
 void Engine::onComponentAttached(Component& component) {
     components_.push_back(&component);
+    ++componentsVersion_;
     if (component.wantsUpdate()) {
         updaters_.push_back(&component);
     }
@@ -178,6 +193,7 @@ void Engine::onComponentAttached(Component& component) {
 }
 
 void Engine::onComponentDestroyed(Component& component) {
+    ++componentsVersion_;
     stopSequences(component);
     auto drop = [&](std::vector<Component*>& list) {
         list.erase(std::remove(list.begin(), list.end(), &component), list.end());
@@ -189,6 +205,29 @@ void Engine::onComponentDestroyed(Component& component) {
     if (dragTarget_ == &component) {
         dragTarget_ = nullptr;
     }
+}
+
+const std::vector<Element::TypedComponent>* Engine::componentsOfType(const std::type_info& type,
+                                                                     Element::ComponentCast cast) {
+    // Beyond this many, the index would cost as much as the walk it saves.
+    constexpr size_t kMaxIndexed = 16;
+    TypeIndex& index = typeIndex_[&type];
+    if (index.version != componentsVersion_) {
+        index.version = componentsVersion_;
+        index.tooMany = false;
+        index.found.clear();
+        for (Component* c : components_) {
+            if (const void* found = cast(*c)) {
+                if (index.found.size() == kMaxIndexed) {
+                    index.tooMany = true;
+                    index.found.clear();
+                    break;
+                }
+                index.found.push_back({c->element_, found});
+            }
+        }
+    }
+    return index.tooMany ? nullptr : &index.found;
 }
 
 // ---- templates ---------------------------------------------------------------------------
@@ -341,25 +380,27 @@ bool Engine::waitSatisfied(const Running& r) const {
     return true;
 }
 
-void Engine::resume(Sequence::Handle handle, const std::shared_ptr<SequenceState>& state) {
-    state->resuming = true;
+void Engine::resume(Sequence::Handle handle, SequenceState& state) {
+    state.resuming = true;
     handle.resume();
-    state->resuming = false;
-    if (handle.done() || state->stopRequested) {
+    state.resuming = false;
+    if (handle.done() || state.stopRequested) {
         if (handle.done() && handle.promise().error) {
             reportException(handle.promise().error, "a sequence");
         }
         handle.destroy();
-        state->done = true;
+        state.done = true;
     }
 }
 
 void Engine::runSequences() {
     // Steps may start sequences (appended, first step already run) or stop them.
+    // The states outlive this loop (entries are only erased after it), so plain pointers do
+    // even when a step appends to sequences_.
     size_t count = sequences_.size();
     for (size_t i = 0; i < count; ++i) {
         Sequence::Handle handle = sequences_[i].handle;
-        std::shared_ptr<SequenceState> state = sequences_[i].state;
+        SequenceState* state = sequences_[i].state.get();
         if (state->done) {
             continue;
         }
@@ -373,7 +414,7 @@ void Engine::runSequences() {
             continue;
         }
         if (ready) {
-            resume(handle, state);
+            resume(handle, *state);
         }
     }
     std::erase_if(sequences_, [](const Running& r) { return r.state->done; });
@@ -395,7 +436,7 @@ SequenceHandle Engine::startSequence(Component& owner, Sequence sequence) {
     }
     handle.promise().engine = this;
     sequences_.push_back({&owner, handle, state});
-    resume(handle, state);
+    resume(handle, *state);
     return SequenceHandle(state);
 }
 

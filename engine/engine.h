@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -86,12 +88,13 @@ class Engine {
     void reportException(const std::exception_ptr& error, const char* where);
 
   private:
+    friend class Element;
     struct Running {
         Component* owner;
         Sequence::Handle handle;
         std::shared_ptr<SequenceState> state;
     };
-    void resume(Sequence::Handle handle, const std::shared_ptr<SequenceState>& state);
+    void resume(Sequence::Handle handle, SequenceState& state);
     bool waitSatisfied(const Running& running) const;
     void runStarts();
     void runUpdates();
@@ -103,6 +106,8 @@ class Engine {
     void awakeTree(Element& element);
     void shownTree(Element& element);
     void hiddenTree(Element& element);
+    const std::vector<Element::TypedComponent>* componentsOfType(const std::type_info& type,
+                                                                 Element::ComponentCast cast);
 
     Services* services_;
     Vec2 canvasSize_;
@@ -119,6 +124,19 @@ class Engine {
     uint64_t frame_ = 0;
     int64_t timeUs_ = 0;
     uint64_t drawVersion_ = 1;
+    // Bumped by every change of layout values or of the tree's shape (layout) and of what is
+    // shown (hierarchy): elements keep their computed rectangle, pose and shown state until
+    // the matching version moves on.
+    uint64_t layoutVersion_ = 1;
+    uint64_t hierarchyVersion_ = 1;
+    // The live components of each type asked for, rebuilt after components come or go.
+    struct TypeIndex {
+        uint64_t version = 0;
+        bool tooMany = false;
+        std::vector<Element::TypedComponent> found;
+    };
+    uint64_t componentsVersion_ = 1;
+    std::unordered_map<const std::type_info*, TypeIndex> typeIndex_;
     int64_t fixedRemainder_ = 0;
     int building_ = 0;
     bool loading_ = false;
