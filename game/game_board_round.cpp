@@ -169,7 +169,7 @@ engine::Sequence GameBoard::_PlayerTurn(Player* player) {
             _PlayerTransiton(player);
         }
         while (transition != nullptr && transition->Activ()) {
-            if (engine().pointer().pressed) {
+            if (engine().pointer().pressed || transition->tappedThisFrame()) {
                 transition->_setActive(false);
             }
             co_await engine::NextFrame{};

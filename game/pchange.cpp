@@ -1,6 +1,7 @@
 #include "game/pchange.h"
 
 #include "engine/element.h"
+#include "engine/engine.h"
 #include "engine/ui/graphic.h"
 #include "game/player.h"
 
@@ -29,4 +30,12 @@ void Pchange::_setActive(bool value) {
 
 bool Pchange::Activ() const {
     return element().activeSelf();
+}
+
+void Pchange::onPointerDown(engine::Vec2) {
+    tappedFrame_ = engine().frameCount();
+}
+
+bool Pchange::tappedThisFrame() const {
+    return tappedFrame_ != 0 && tappedFrame_ == engine().frameCount();
 }
