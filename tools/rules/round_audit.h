@@ -5,6 +5,7 @@
 #include "tools/rules/violation.h"
 
 #include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -186,8 +187,7 @@ class RoundAudit {
         }
         for (std::size_t seat = 0; seat < record_.seats.size(); ++seat) {
             if (record_.seats[seat].points != 0.0) {
-                note("seat " + std::to_string(seat) + " has " +
-                     std::to_string(record_.seats[seat].points) +
+                note("seat " + std::to_string(seat) + " has " + number(record_.seats[seat].points) +
                      " points after a domino: hands are counted only when the game is blocked");
             }
         }
@@ -210,13 +210,19 @@ class RoundAudit {
             totals.push_back({held.name, half});
             if (held.points * 2.0 != half) {
                 note("seat " + std::to_string(seat) + " has " + ResultText::points(half) +
-                     " points in hand but reports " + std::to_string(held.points));
+                     " points in hand but reports " + number(held.points));
             }
         }
         const std::string expected = ResultText::blocked(totals);
         if (record_.label != expected) {
             note("label is " + quoted(record_.label) + ", expected " + quoted(expected));
         }
+    }
+
+    static std::string number(double value) {
+        std::ostringstream text;
+        text << value;
+        return text.str();
     }
 
     static std::string quoted(const std::string& text) {
