@@ -54,26 +54,26 @@ DominoPile& buildBoneyard(Element& table) {
     return pile;
 }
 
-Player& buildSeat(Element& spawn, const std::string& name, Vec2 anchor, float rotation,
-                  Direction facing) {
-    Element& seat = spawn.createChild(name);
-    seat.setSizeDelta(play::kSeatSize);
+// A seat of the scene is an instance of the seat template, placed and turned.
+Player& buildSeat(engine::Engine& engine, Element& spawn, const std::string& name, Vec2 anchor,
+                  float rotation, Direction facing) {
+    Element& seat = engine.instantiate("Prefabs/Player", spawn);
+    seat.setName(name);
     seat.setAnchors(anchor);
     seat.setLocalRotation(rotation);
-    auto& player = seat.addComponent<Player>();
-    player.offset = play::kHandOffset;
+    Player& player = *seat.getComponent<Player>();
     player.gDir = facing;
     return player;
 }
 
 // The two seats of the scene: the bottom place (marked) and the top place facing it.
-void buildSeats(Element& table, GameBoard& board) {
+void buildSeats(engine::Engine& engine, Element& table, GameBoard& board) {
     Element& spawn = table.createChild("PlayerSpawn");
     style::fill(spawn);
     spawn.setSizeDelta({-2.0f * play::kSeatMarginX, -2.0f * play::kSeatMarginY});
-    Player& bottom = buildSeat(spawn, "Player1", {0.5f, 0.0f}, 0.0f, Direction::Up);
+    Player& bottom = buildSeat(engine, spawn, "Player1", {0.5f, 0.0f}, 0.0f, Direction::Up);
     bottom.isActiv = true;
-    Player& top = buildSeat(spawn, "Player2", {0.5f, 1.0f}, 180.0f, Direction::Down);
+    Player& top = buildSeat(engine, spawn, "Player2", {0.5f, 1.0f}, 180.0f, Direction::Down);
     board.players = {&bottom, &top};
     board.PlayerSpawn = &spawn;
 }
@@ -97,7 +97,7 @@ Pchange& buildBanner(Element& table) {
 
 } // namespace
 
-void buildPlayScreen(engine::Engine&, engine::Element& canvas) {
+void buildPlayScreen(engine::Engine& engine, engine::Element& canvas) {
     engine::Image& frame = style::rect(canvas, "PanelPlay", {0.0f, 0.0f}, style::kWood);
     style::fill(frame.element());
     engine::Image& felt =
@@ -108,7 +108,7 @@ void buildPlayScreen(engine::Engine&, engine::Element& canvas) {
     GameBoard& board = buildBoard(table);
     buildArrows(table, board);
     board.pile = &buildBoneyard(table);
-    buildSeats(table, board);
+    buildSeats(engine, table, board);
     board.transition = &buildBanner(table);
 }
 
