@@ -14,6 +14,7 @@
 #include "scene/test_scene.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
     std::string program = engine::sdl::executablePath("dominoes");
     auto resourcesRoot = engine::Resources::locate(program.empty() ? argv[0] : program);
     if (!resourcesRoot) {
+        if (const char* chosen = std::getenv("DOMINOES_RESOURCES"); chosen && *chosen) {
+            return fail(kFailure, std::string("the resources folder ") + chosen +
+                                      " (from DOMINOES_RESOURCES) does not exist or holds no "
+                                      "config folder");
+        }
         return fail(kFailure, "cannot find the resources folder next to " + program +
                                   " or in its share/dominoes (set DOMINOES_RESOURCES)");
     }

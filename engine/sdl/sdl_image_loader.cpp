@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_image_loader.h"
 
+#include "engine/image_header.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -55,11 +57,17 @@ std::shared_ptr<Texture> SdlImageLoader::decode(std::span<const uint8_t> bytes,
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
         return nullptr;
     }
+    // The size is checked before decoding: a small download can unpack into gigabytes.
+    auto header = readImageHeader(bytes);
+    if (!header || header->width > kMaxSide || header->height > kMaxSide) {
+        return nullptr;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) {
         return nullptr;
     }
-    return wrapSurface(IMG_Load_RW(stream, 1), name);
+    const char* type = header->format == ImageFormat::Png ? "PNG" : "JPG";
+    return wrapSurface(IMG_LoadTyped_RW(stream, 1, type), name);
 }
 
 SDL_Surface* SdlImageLoader::surfaceOf(const Texture& texture) {
