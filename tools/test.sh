@@ -26,8 +26,10 @@ cmake --preset debug
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
-# == soak runs (long headless games) go here
+echo "== soak: headless rounds of every table, each checked against the rules (sanitizer build)"
+tools/soak.sh --build build/debug --jobs "$jobs"
 
-# == fuzz runs go here
+echo "== fuzz: every target for a bounded time"
+tools/fuzz.sh --seconds "${DOMINOES_FUZZ_SECONDS:-20}"
 
 echo "== all tests passed"
