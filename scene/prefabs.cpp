@@ -31,12 +31,11 @@ void buildPlayer(engine::Element& seat) {
     auto& player = seat.addComponent<Player>();
     player.offset = play::kHandOffset;
     player.gDir = Direction::Down;
-    player.nameUi =
-        &style::label(seat, "Name", "", style::kFontSmall, {400.0f, 36.0f}, style::kWhite);
-    player.nameUi->element().setAnchoredPosition({0.0f, -100.0f});
-    player.pointsUi =
-        &style::label(seat, "Points", "", style::kFontSmall, {200.0f, 36.0f}, style::kWhite);
-    player.pointsUi->element().setAnchoredPosition({0.0f, -100.0f});
+    // Nothing fills the two labels; they lie under the row, inside the seat.
+    player.nameUi = &style::label(seat, "Name", "", style::kFontSmall, {play::kSeatSize.x, 36.0f},
+                                  style::kWhite);
+    player.pointsUi = &style::label(seat, "Points", "", style::kFontSmall,
+                                    {play::kSeatSize.x, 36.0f}, style::kWhite);
 }
 
 } // namespace
