@@ -30,6 +30,9 @@ struct AppOptions {
 
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;
+
+    // Benchmarks: each frame's update and drawing costs, written at the end ("" for none).
+    std::string frameTimesPath;
 };
 
 // Without --seats a game has this many seats; --computers is checked against it.

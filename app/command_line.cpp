@@ -113,6 +113,8 @@ struct Parser {
             } else {
                 fail(flag, "0 or 1", value);
             }
+        } else if (flag == "--frame-times") {
+            nonEmpty(flag, value, "a file name", o.frameTimesPath);
         } else if (flag == "--report") {
             nonEmpty(flag, value, "a file name, or - for standard output", o.reportPath);
         } else if (flag == "--screen") {
@@ -179,9 +181,10 @@ struct Parser {
 };
 
 bool takesValue(const std::string& flag) {
-    static const char* const flags[] = {
-        "--frames", "--seed",      "--screenshot", "--lang",   "--data-dir", "--config", "--rounds",
-        "--seats",  "--computers", "--replay",     "--report", "--screen",   "--window"};
+    static const char* const flags[] = {"--frames",    "--seed",       "--screenshot", "--lang",
+                                        "--data-dir",  "--config",     "--rounds",     "--seats",
+                                        "--computers", "--replay",     "--report",     "--screen",
+                                        "--window",    "--frame-times"};
     for (const char* known : flags) {
         if (flag == known) {
             return true;
@@ -234,6 +237,7 @@ Window and run:
   --screenshot FILE      write the last frame as PNG (works with --headless)
   --window WxH           window (or headless frame) size in pixels, e.g. 1280x720
   --test-scene           show the engine's test scene instead of the game
+  --frame-times FILE     write each frame's update and drawing CPU time to FILE (benchmarks)
 
 Game:
   --seed N               seed of the random generator (default: from the system)

@@ -73,6 +73,7 @@ engine::sdl::SdlAppOptions windowOptions(const AppOptions& options,
     window.windowWidth = options.windowWidth.value_or(options.headless ? 1920 : 1280);
     window.windowHeight = options.windowHeight.value_or(options.headless ? 1080 : 720);
     window.fontFolder = resourcesRoot + "/fonts";
+    window.frameTimesPath = options.frameTimesPath;
     return window;
 }
 

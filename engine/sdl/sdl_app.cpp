@@ -130,9 +130,18 @@ int SdlApp::run(Engine& engine, const std::function<FrameRequests()>& afterFrame
         });
     }
     updateCanvas(engine);
+    recording_ = !options_.frameTimesPath.empty();
     int code =
         options_.headless ? runHeadless(engine, afterFrame) : runWindowed(engine, afterFrame);
     engine.setWakeHook({});
+    if (recording_) {
+        uint64_t textureBytes = drawer_->textures().bytesHeld() + drawer_->texts().bytesHeld();
+        if (std::string error = recorder_.write(options_.frameTimesPath, textureBytes);
+            !error.empty()) {
+            log_.error(error);
+            return code != 0 ? code : 1;
+        }
+    }
     return code;
 }
 
@@ -141,10 +150,12 @@ int SdlApp::runHeadless(Engine& engine, const std::function<FrameRequests()>& af
     const uint64_t ticksPerFrame = SDL_GetPerformanceFrequency() / kFramesPerSecond;
     for (uint64_t frame = 0;; ++frame) {
         bool open = pumpEvents(engine, 0);
+        const uint64_t updateStart = recording_ ? FrameRecorder::threadCpuNs() : 0;
         if (open) {
             engine.step(PointerFrame{}, Engine::kFixedStepUs);
         }
         FrameRequests requests = afterFrame ? afterFrame() : FrameRequests{};
+        const uint64_t updateEnd = recording_ ? FrameRecorder::threadCpuNs() : 0;
         bool last = !open || requests.quit || (options_.frames && frame + 1 >= *options_.frames);
         std::string shotNow = resolveShotPath(requests.screenshotPath);
         bool shotFailed = false;
@@ -153,6 +164,7 @@ int SdlApp::runHeadless(Engine& engine, const std::function<FrameRequests()>& af
             drawFrame(engine);
             shotFailed = !writeScreenshot(shotNow);
         }
+        recordFrame(updateStart, updateEnd, !shotNow.empty());
         if (last) {
             if (!options_.screenshotPath.empty() && shotNow != options_.screenshotPath) {
                 drawFrame(engine);
@@ -203,9 +215,12 @@ int SdlApp::runWindowed(Engine& engine, const std::function<FrameRequests()>& af
         const uint64_t frameStart = now();
         int64_t deltaUs = static_cast<int64_t>((frameStart - lastFrame) * 1'000'000 / frequency);
         lastFrame = frameStart;
+        const uint64_t updateStart = recording_ ? FrameRecorder::threadCpuNs() : 0;
         engine.step(pointer_.takeFrame(), std::clamp<int64_t>(deltaUs, 0, kMaxDeltaUs));
 
         FrameRequests requests = afterFrame ? afterFrame() : FrameRequests{};
+        const uint64_t updateEnd = recording_ ? FrameRecorder::threadCpuNs() : 0;
+        bool drawn = false;
         bool last = requests.quit || (options_.frames && frame + 1 >= *options_.frames);
         std::string shotNow = resolveShotPath(requests.screenshotPath);
         bool finalShot = last && !options_.screenshotPath.empty();
@@ -219,7 +234,9 @@ int SdlApp::runWindowed(Engine& engine, const std::function<FrameRequests()>& af
             }
             finalShotTaken = finalShot;
             SDL_RenderPresent(renderer_);
+            drawn = true;
         }
+        recordFrame(updateStart, updateEnd, drawn);
         if (last) {
             exitCode = requests.exitCode;
             break;
@@ -312,6 +329,18 @@ void SdlApp::drawFrame(Engine& engine) {
     drawer_->draw(items_, scaler_);
     drawnVersion_ = engine.drawVersion();
     needsDraw_ = false;
+}
+
+void SdlApp::recordFrame(uint64_t updateStart, uint64_t updateEnd, bool drawn) {
+    if (!recording_) {
+        return;
+    }
+    FrameRecorder::Frame frame;
+    frame.updateNs = updateEnd - updateStart;
+    frame.drawn = drawn;
+    frame.drawNs = drawn ? FrameRecorder::threadCpuNs() - updateEnd : 0;
+    frame.endNs = FrameRecorder::monotonicNs();
+    recorder_.add(frame);
 }
 
 std::string SdlApp::resolveShotPath(const std::string& requested) const {

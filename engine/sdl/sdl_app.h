@@ -2,6 +2,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/sdl/canvas_scaler.h"
+#include "engine/sdl/frame_recorder.h"
 #include "engine/sdl/pointer_input.h"
 
 #include <cstdint>
@@ -33,7 +34,8 @@ struct SdlAppOptions {
     int windowWidth = 1280;         // the window, or the headless frame, in pixels
     int windowHeight = 720;
     std::string title = "Dominoes";
-    std::string fontFolder; // holds the bundled fonts
+    std::string fontFolder;     // holds the bundled fonts
+    std::string frameTimesPath; // write each frame's costs here at the end (benchmarks)
 };
 
 // What the program asks of the loop after a frame.
@@ -71,6 +73,9 @@ class SdlApp {
     // Writes the screenshot; returns false (with a log line) when it cannot.
     bool writeScreenshot(const std::string& path);
     std::string resolveShotPath(const std::string& requested) const;
+    // With --frame-times: the frame's update took the thread's CPU from updateStart to
+    // updateEnd, and its drawing (when drawn) the rest until now.
+    void recordFrame(uint64_t updateStart, uint64_t updateEnd, bool drawn);
 
     SdlAppOptions options_;
     Log& log_;
@@ -88,6 +93,8 @@ class SdlApp {
     bool activity_ = false;
     uint64_t drawnVersion_ = 0;
     std::vector<DrawItem> items_;
+    bool recording_ = false;
+    FrameRecorder recorder_;
 };
 
 } // namespace engine::sdl

@@ -28,6 +28,14 @@ TextCache::~TextCache() {
     }
 }
 
+size_t TextCache::bytesHeld() const {
+    size_t bytes = 0;
+    for (auto& [key, entry] : lru_) {
+        bytes += static_cast<size_t>(entry.width) * entry.height * 4;
+    }
+    return bytes;
+}
+
 TextCache::Entry TextCache::get(const Key& key) {
     auto found = index_.find(key);
     if (found != index_.end()) {

@@ -40,6 +40,8 @@ class TextCache {
     // The rendered text; an entry without texture when the text cannot be rendered.
     Entry get(const Key& key);
     size_t size() const { return lru_.size(); }
+    // Memory of the rendered texts (four bytes a pixel).
+    size_t bytesHeld() const;
 
   private:
     struct KeyHash {

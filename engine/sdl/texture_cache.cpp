@@ -39,6 +39,23 @@ SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture) {
     return made;
 }
 
+size_t TextureCache::bytesHeld() const {
+    size_t bytes = 0;
+    for (auto& [key, entry] : entries_) {
+        Uint32 format = 0;
+        int width = 0, height = 0;
+        if (SDL_QueryTexture(entry.texture, &format, nullptr, &width, &height) == 0) {
+            bytes += static_cast<size_t>(width) * height * SDL_BYTESPERPIXEL(format);
+        }
+        if (auto source = entry.source.lock()) {
+            if (SDL_Surface* surface = SdlImageLoader::surfaceOf(*source)) {
+                bytes += static_cast<size_t>(surface->pitch) * surface->h;
+            }
+        }
+    }
+    return bytes;
+}
+
 void TextureCache::dropExpired() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.source.expired()) {

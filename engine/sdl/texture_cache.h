@@ -25,6 +25,8 @@ class TextureCache {
     // Frees the GPU copies of textures that no longer exist.
     void dropExpired();
     size_t size() const { return entries_.size(); }
+    // Memory of the GPU copies and of the decoded pictures they come from.
+    size_t bytesHeld() const;
 
   private:
     struct Entry {

@@ -56,6 +56,9 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
          [](const AppOptions& o) { return o.windowWidth == 1080 && o.windowHeight == 2340; },
          "tall window"},
         {{"--test-scene"}, [](const AppOptions& o) { return o.testScene; }, "test scene"},
+        {{"--frame-times=times.txt"},
+         [](const AppOptions& o) { return o.frameTimesPath == "times.txt"; },
+         "frame times"},
         {{"--frames", "5", "--frames", "9"},
          [](const AppOptions& o) { return o.frames == 9u; },
          "the last one wins"},
@@ -120,7 +123,7 @@ TEST(CommandLine, HelpListsEveryFlag) {
     for (const char* flag :
          {"--help", "--headless", "--realtime", "--frames", "--screenshot", "--seed", "--lang",
           "--data-dir", "--config", "--autoplay", "--rounds", "--seats", "--computers", "--replay",
-          "--report", "--screen", "--window", "--test-scene"}) {
+          "--report", "--screen", "--window", "--test-scene", "--frame-times"}) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     }
 }
