@@ -135,7 +135,7 @@ int SdlApp::run(Engine& engine, const std::function<FrameRequests()>& afterFrame
         options_.headless ? runHeadless(engine, afterFrame) : runWindowed(engine, afterFrame);
     engine.setWakeHook({});
     if (recording_) {
-        uint64_t textureBytes = drawer_->textures().bytesHeld() + drawer_->texts().bytesHeld();
+        uint64_t textureBytes = drawer_->textureBytes();
         if (std::string error = recorder_.write(options_.frameTimesPath, textureBytes);
             !error.empty()) {
             log_.error(error);

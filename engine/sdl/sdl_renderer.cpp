@@ -29,11 +29,20 @@ Vec2 rotate(Vec2 v, float degrees) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer& renderer, FontSet& fonts)
     : renderer_(&renderer), fonts_(&fonts), textures_(std::make_unique<TextureCache>(renderer)),
-      texts_(std::make_unique<TextCache>(renderer, fonts)) {}
+      texts_(std::make_unique<TextCache>(renderer, fonts)),
+      discs_(std::make_unique<DiscCache>(renderer)),
+      fitted_(std::make_unique<FittedImageCache>(renderer)) {}
 
 void SdlRenderer::forgetTextures() {
     textures_ = std::make_unique<TextureCache>(*renderer_);
     texts_ = std::make_unique<TextCache>(*renderer_, *fonts_);
+    discs_ = std::make_unique<DiscCache>(*renderer_);
+    fitted_ = std::make_unique<FittedImageCache>(*renderer_);
+}
+
+size_t SdlRenderer::textureBytes() const {
+    return textures_->bytesHeld() + texts_->bytesHeld() + discs_->bytesHeld() +
+           fitted_->bytesHeld();
 }
 
 void SdlRenderer::draw(const std::vector<DrawItem>& items, const CanvasScaler& scaler) {
@@ -62,6 +71,7 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items, const CanvasScaler& s
     // Pictures that the game no longer holds are freed now and then, not every frame.
     if (++framesDrawn_ % 300 == 0) {
         textures_->dropExpired();
+        fitted_->dropExpired();
     }
 }
 
@@ -76,6 +86,9 @@ void SdlRenderer::drawImage(const DrawItem& item, const CanvasScaler& scaler) {
         } else {
             drawColorRect(item, item.image->cornerRadius(), scaler);
         }
+        return;
+    }
+    if (drawFitted(item, scaler)) {
         return;
     }
     SDL_Texture* texture = textures_->get(sprite.texture);
@@ -97,6 +110,54 @@ void SdlRenderer::drawImage(const DrawItem& item, const CanvasScaler& scaler) {
 
 // Software rendering fills triangles pixel by pixel through a slow general path, so an upright
 // rectangle is filled as plain rectangles and only its corners are triangles.
+bool SdlRenderer::drawFitted(const DrawItem& item, const CanvasScaler& scaler) {
+    float angle = normalizeDegrees(item.rotation);
+    int quarterTurns = static_cast<int>(std::lround(angle / 90.0f));
+    if (std::fabs(angle - 90.0f * quarterTurns) > 1e-3f) {
+        return false;
+    }
+    quarterTurns &= 3;
+    const int width = static_cast<int>(std::lround(item.size.x * scaler.scale()));
+    const int height = static_cast<int>(std::lround(item.size.y * scaler.scale()));
+    const Sprite& sprite = item.image->sprite();
+    SDL_Texture* texture = fitted_->get(sprite.texture, sprite.source, width, height, quarterTurns);
+    if (texture == nullptr) {
+        return false;
+    }
+    SDL_SetTextureColorMod(texture, item.color.r, item.color.g, item.color.b);
+    SDL_SetTextureAlphaMod(texture, item.color.a);
+    const bool sideways = quarterTurns % 2 == 1;
+    const int onScreenWidth = sideways ? height : width;
+    const int onScreenHeight = sideways ? width : height;
+    SDL_FPoint centre = toPixelPoint(item.center, scaler);
+    SDL_Rect destination{static_cast<int>(std::lround(centre.x - onScreenWidth / 2.0f)),
+                         static_cast<int>(std::lround(centre.y - onScreenHeight / 2.0f)),
+                         onScreenWidth, onScreenHeight};
+    SDL_RenderCopy(renderer_, texture, nullptr, &destination);
+    return true;
+}
+
+bool SdlRenderer::drawDiscCorners(int left, int top, int width, int height, int radius,
+                                  Color color) {
+    SDL_Texture* disc = discs_->disc(radius);
+    if (disc == nullptr) {
+        return false;
+    }
+    SDL_SetTextureColorMod(disc, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(disc, color.a);
+    const int r = radius;
+    const SDL_Rect quarters[4][2] = {
+        {{0, 0, r, r}, {left, top, r, r}},
+        {{r, 0, r, r}, {left + width - r, top, r, r}},
+        {{0, r, r, r}, {left, top + height - r, r, r}},
+        {{r, r, r, r}, {left + width - r, top + height - r, r, r}},
+    };
+    for (const auto& [source, destination] : quarters) {
+        SDL_RenderCopy(renderer_, disc, &source, &destination);
+    }
+    return true;
+}
+
 void SdlRenderer::drawUprightColorRect(const DrawItem& item, float cornerRadius,
                                        const CanvasScaler& scaler) {
     Vec2 topLeft =
@@ -125,7 +186,7 @@ void SdlRenderer::drawUprightColorRect(const DrawItem& item, float cornerRadius,
     if (opaque) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    if (radius == 0) {
+    if (radius == 0 || drawDiscCorners(left, top, width, height, radius, item.color)) {
         return;
     }
     const SDL_Color inner{item.color.r, item.color.g, item.color.b, item.color.a};

@@ -2,6 +2,8 @@
 
 #include "engine/draw_list.h"
 #include "engine/sdl/canvas_scaler.h"
+#include "engine/sdl/disc_cache.h"
+#include "engine/sdl/fitted_image_cache.h"
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/texture_cache.h"
 
@@ -27,12 +29,19 @@ class SdlRenderer {
 
     TextureCache& textures() { return *textures_; }
     TextCache& texts() { return *texts_; }
+    // Every texture the renderer keeps, in bytes.
+    size_t textureBytes() const;
 
   private:
     void drawImage(const DrawItem& item, const CanvasScaler& scaler);
     void drawColorRect(const DrawItem& item, float cornerRadius, const CanvasScaler& scaler);
     void drawUprightColorRect(const DrawItem& item, float cornerRadius, const CanvasScaler& scaler);
     void drawText(const DrawItem& item, const CanvasScaler& scaler);
+    // The picture pre-scaled and turned, when it is upright or turned by whole quarter turns;
+    // false when it must be drawn the general way.
+    bool drawFitted(const DrawItem& item, const CanvasScaler& scaler);
+    // Quarters of a cached disc in the four corners; false when there is no such disc.
+    bool drawDiscCorners(int left, int top, int width, int height, int radius, Color color);
     void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination,
               float rotation);
     void pushClip(const Rect& clip, const CanvasScaler& scaler);
@@ -42,6 +51,8 @@ class SdlRenderer {
     FontSet* fonts_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<DiscCache> discs_;
+    std::unique_ptr<FittedImageCache> fitted_;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
