@@ -142,6 +142,6 @@ int main(int argc, char** argv) {
     }
     return app.run(engine, [&run] {
         return engine::sdl::FrameRequests{run.quitRequested(), run.exitCode(),
-                                          run.takeScreenshotRequest()};
+                                          run.takeScreenshotRequest(), run.takeQueuedPointer()};
     });
 }

@@ -148,13 +148,15 @@ int SdlApp::run(Engine& engine, const std::function<FrameRequests()>& afterFrame
 int SdlApp::runHeadless(Engine& engine, const std::function<FrameRequests()>& afterFrame) {
     const uint64_t start = now();
     const uint64_t ticksPerFrame = SDL_GetPerformanceFrequency() / kFramesPerSecond;
+    std::optional<PointerFrame> queued;
     for (uint64_t frame = 0;; ++frame) {
         bool open = pumpEvents(engine, 0);
         const uint64_t updateStart = recording_ ? FrameRecorder::threadCpuNs() : 0;
         if (open) {
-            engine.step(PointerFrame{}, Engine::kFixedStepUs);
+            engine.step(queued.value_or(PointerFrame{}), Engine::kFixedStepUs);
         }
         FrameRequests requests = afterFrame ? afterFrame() : FrameRequests{};
+        queued = requests.nextPointer;
         const uint64_t updateEnd = recording_ ? FrameRecorder::threadCpuNs() : 0;
         bool last = !open || requests.quit || (options_.frames && frame + 1 >= *options_.frames);
         std::string shotNow = resolveShotPath(requests.screenshotPath);
@@ -193,6 +195,7 @@ int SdlApp::runWindowed(Engine& engine, const std::function<FrameRequests()>& af
     bool finalShotTaken = false;
     int exitCode = 0;
     bool shotFailed = false;
+    std::optional<PointerFrame> queued;
     for (uint64_t frame = 0;; ++frame) {
         bool open = true;
         for (uint64_t t = now(); open; t = now()) {
@@ -216,9 +219,13 @@ int SdlApp::runWindowed(Engine& engine, const std::function<FrameRequests()>& af
         int64_t deltaUs = static_cast<int64_t>((frameStart - lastFrame) * 1'000'000 / frequency);
         lastFrame = frameStart;
         const uint64_t updateStart = recording_ ? FrameRecorder::threadCpuNs() : 0;
-        engine.step(pointer_.takeFrame(), std::clamp<int64_t>(deltaUs, 0, kMaxDeltaUs));
+        // The real pointer's edges are used up either way, so a queued tap does not leave a
+        // person's click pending for a later frame.
+        PointerFrame real = pointer_.takeFrame();
+        engine.step(queued.value_or(real), std::clamp<int64_t>(deltaUs, 0, kMaxDeltaUs));
 
         FrameRequests requests = afterFrame ? afterFrame() : FrameRequests{};
+        queued = requests.nextPointer;
         const uint64_t updateEnd = recording_ ? FrameRecorder::threadCpuNs() : 0;
         bool drawn = false;
         bool last = requests.quit || (options_.frames && frame + 1 >= *options_.frames);
@@ -241,7 +248,7 @@ int SdlApp::runWindowed(Engine& engine, const std::function<FrameRequests()>& af
             exitCode = requests.exitCode;
             break;
         }
-        if (engine.drawVersion() != seenVersion || pointer_.held()) {
+        if (engine.drawVersion() != seenVersion || pointer_.held() || queued) {
             seenVersion = engine.drawVersion();
             lastChange = frameStart;
         }

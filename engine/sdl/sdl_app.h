@@ -44,6 +44,8 @@ struct FrameRequests {
     int exitCode = 0;
     // Draw this frame and write it as PNG: empty for none, "-" for the --screenshot file.
     std::string screenshotPath;
+    // The pointer of the next frame in place of the real one (a robot's tap); none for the real.
+    std::optional<PointerFrame> nextPointer;
 };
 
 // Opens SDL (a window, or an off-screen software frame when headless) and runs the frame loop.
