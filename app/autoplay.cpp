@@ -2,10 +2,8 @@
 
 #include "app/autoplay_session.h"
 #include "engine/component.h"
-#include "engine/element.h"
 #include "engine/engine.h"
 #include "engine/services.h"
-#include "engine/ui/pointer_handler.h"
 
 #include <cstdio>
 #include <fstream>
@@ -45,8 +43,8 @@ class ReportSink {
 };
 
 // Lives on the canvas for the whole run, so the session and its report outlive every frame.
-// In a window it plays between the frames of the program's own loop; there, taps go through
-// the engine's hit testing to the handler a press would reach.
+// Each frame it looks at the screens and queues the tap that the frame loop presses in the
+// next frame, through the engine's hit testing, as it would a person's.
 class AutoplayDriver : public engine::Component {
   public:
     AutoplayDriver(const AppOptions& options, RunControl& run) : options_(options), run_(run) {}
@@ -66,24 +64,19 @@ class AutoplayDriver : public engine::Component {
         return true;
     }
 
-    // Headless: the robot steps the frames itself, as fast as the machine allows, each frame
-    // with the pointer it chose; the program's loop then runs the last frame.
-    void runHeadless() {
-        uint64_t budget = options_.frames ? *options_.frames - 1 : UINT64_MAX;
-        for (uint64_t frame = 0; frame < budget && !session_->done(); ++frame) {
-            engine().step(session_->nextFrame());
-        }
-        finish();
-    }
-
-    bool wantsUpdate() const override { return !options_.headless; }
+    bool wantsUpdate() const override { return true; }
     void update() override {
-        if (session_ == nullptr || session_->done()) {
+        if (session_ == nullptr || finished_) {
+            return;
+        }
+        // A press is handled before the updates and its effects settle in the sequences of the
+        // same frame: the table is looked at again in the next one.
+        if (engine().pointer().pressed || engine().pointer().released) {
             return;
         }
         engine::PointerFrame frame = session_->nextFrame();
         if (frame.pressed) {
-            deliver(frame.position);
+            run_.queueTap(frame.position);
         }
         if (session_->done()) {
             finish();
@@ -91,30 +84,22 @@ class AutoplayDriver : public engine::Component {
     }
 
   private:
-    void deliver(engine::Vec2 point) {
-        engine::Element* hit = engine().hitTest(point);
-        auto* handler =
-            hit != nullptr ? hit->getComponentInParent<engine::PointerHandler>() : nullptr;
-        if (handler != nullptr) {
-            handler->onPointerDown(point);
-            handler->onPointerUp(point);
-        }
-    }
-
     void finish() {
+        finished_ = true;
         if (!session_->failure().empty()) {
             run_.requestQuit(kFailure);
-        } else if (session_->done()) {
-            services().log.info("autoplay: " + std::to_string(session_->roundsPlayed()) +
-                                " rounds played");
-            run_.requestQuit(0);
+            return;
         }
+        services().log.info("autoplay: " + std::to_string(session_->roundsPlayed()) +
+                            " rounds played");
+        run_.requestQuit(0);
     }
 
     AppOptions options_;
     RunControl& run_;
     ReportSink sink_;
     std::unique_ptr<AutoplaySession> session_;
+    bool finished_ = false;
 };
 
 } // namespace
@@ -125,11 +110,5 @@ void attachAutoplay(engine::Engine& engine, const AppOptions& options, RunContro
     if (playing.headless && !playing.rounds && !playing.frames) {
         playing.rounds = 1;
     }
-    auto& driver = engine.root().addComponent<AutoplayDriver>(playing, run);
-    if (!driver.setUp()) {
-        return;
-    }
-    if (playing.headless) {
-        driver.runHeadless();
-    }
+    engine.root().addComponent<AutoplayDriver>(playing, run).setUp();
 }

@@ -9,7 +9,6 @@
 #include "game/game_board.h"
 #include "game/player.h"
 #include "platform/ads/desktop_ad_layer.h"
-#include "shell/game_manager.h"
 
 #include <algorithm>
 
@@ -47,7 +46,7 @@ AutoplaySession::AutoplaySession(engine::Engine& engine, const AppOptions& optio
                                  RoundReport::LineWriter writeLine)
     : engine_(engine), options_(options),
       report_(*GameBoard::instance, engine, std::move(writeLine)),
-      robot_(engine, engine.services().random.seedInUse()),
+      robot_(engine, engine.services().random.seedInUse()), screens_(engine, options),
       resultPause_(options.headless ? 0 : 240), tapPause_(options.headless ? 0 : 20) {}
 
 AutoplaySession::~AutoplaySession() {
@@ -67,11 +66,13 @@ bool AutoplaySession::begin() {
     board->observers.push_back(&report_);
     board->observers.push_back(this);
     attached_ = true;
-    setUpTable();
+    if (!screens_.present()) {
+        setUpTableAlone();
+    }
     return failure_.empty();
 }
 
-void AutoplaySession::setUpTable() {
+void AutoplaySession::setUpTableAlone() {
     GameBoard& board = *GameBoard::instance;
     if (options_.seats) {
         size_t seats = static_cast<size_t>(*options_.seats);
@@ -95,20 +96,12 @@ void AutoplaySession::setUpTable() {
     }
 }
 
-void AutoplaySession::startRound() {
+void AutoplaySession::restartTableAlone() {
     GameBoard& board = *GameBoard::instance;
-    if (GameManager::instance != nullptr) {
-        if (!board.element().activeInHierarchy()) {
-            GameManager::instance->Play();
-        } else {
-            GameManager::instance->Restart();
-        }
-    } else {
-        for (engine::Element* e = &board.element(); e != nullptr; e = e->parent()) {
-            e->setActive(true);
-        }
-        board._Restart();
+    for (engine::Element* e = &board.element(); e != nullptr; e = e->parent()) {
+        e->setActive(true);
     }
+    board._Restart();
 }
 
 void AutoplaySession::roundRestarted() {
@@ -170,18 +163,11 @@ engine::PointerFrame AutoplaySession::nextFrame() {
         return tapAt(*close);
     }
     if (inRound_ && !board.element().activeInHierarchy()) {
-        // The screens took the table away (at start-up, the menu comes first): begin anew.
+        // The screens took the table away: the next round starts from them anew.
         inRound_ = false;
     }
     if (!inRound_) {
-        if (options_.rounds && roundsPlayed() >= *options_.rounds) {
-            done_ = true;
-            return {};
-        }
-        if (engine_.frameCount() - roundEndFrame_ >= resultPause_) {
-            startRound();
-        }
-        return {};
+        return offTable();
     }
     if (engine_.frameCount() - roundStartFrame_ > kMaxFramesPerRound) {
         fail("autoplay: round " + std::to_string(roundsPlayed() + 1) + " has not ended after " +
@@ -192,6 +178,38 @@ engine::PointerFrame AutoplaySession::nextFrame() {
     if (auto tap = robot_.nextTap()) {
         lastTapFrame_ = engine_.frameCount();
         return tapAt(*tap);
+    }
+    return {};
+}
+
+engine::PointerFrame AutoplaySession::offTable() {
+    if (options_.rounds && roundsPlayed() >= *options_.rounds) {
+        done_ = true;
+        return {};
+    }
+    const uint64_t now = engine_.frameCount();
+    if (!screens_.present()) {
+        if (now - roundEndFrame_ >= resultPause_) {
+            restartTableAlone();
+        }
+        return {};
+    }
+    if (screens_.showsResult() && now - roundEndFrame_ < resultPause_) {
+        return {};
+    }
+    std::optional<engine::Vec2> tap = screens_.nextTap();
+    if (!screens_.problem().empty()) {
+        fail(screens_.problem());
+        return {};
+    }
+    if (tap) {
+        lastTapFrame_ = now;
+        return tapAt(*tap);
+    }
+    if (now - std::max(lastTapFrame_, roundEndFrame_) > kMaxFramesOffTable) {
+        fail("autoplay: nothing to tap for " + std::to_string(kMaxFramesOffTable) +
+             " frames on the way to round " + std::to_string(roundsPlayed() + 1) + " (" +
+             screens_.describe() + ")");
     }
     return {};
 }

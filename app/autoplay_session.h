@@ -2,6 +2,7 @@
 
 #include "app/app_options.h"
 #include "app/autoplay_robot.h"
+#include "app/autoplay_screens.h"
 #include "app/round_report.h"
 #include "engine/input.h"
 #include "game/table_observer.h"
@@ -12,9 +13,10 @@ namespace engine {
 class Engine;
 }
 
-// Rounds played by the robot: sets the table up as the options ask (seats, computer seats, the
-// "Replay" setting), starts each round, lets the robot play the human seats, reports every
-// finished round and checks between frames that no tile of the set is lost or doubled.
+// Rounds played by the robot: from the menu through the set-up pop-up (seats, computer seats,
+// the "Replay" setting, as the options ask) to the table, where the robot plays the human
+// seats, and from each round's win panel to the next. Reports every finished round and checks
+// between frames that no tile of the set is lost or doubled. Everything is done by taps.
 class AutoplaySession : public TableObserver {
   public:
     AutoplaySession(engine::Engine& engine, const AppOptions& options,
@@ -23,8 +25,8 @@ class AutoplaySession : public TableObserver {
     AutoplaySession(const AutoplaySession&) = delete;
     AutoplaySession& operator=(const AutoplaySession&) = delete;
 
-    // Sets the table up; false when there is no table to play at. The first round starts with
-    // the first call of nextFrame, once the screens have settled.
+    // Watches the table; false when there is none. The first tap comes with the first call of
+    // nextFrame, once the screens have settled.
     bool begin();
     // Between two frames: looks at the table and gives the pointer of the next frame.
     engine::PointerFrame nextFrame();
@@ -40,10 +42,14 @@ class AutoplaySession : public TableObserver {
 
     // A round that runs longer than this (an hour of game time) has hung.
     static constexpr uint64_t kMaxFramesPerRound = 60 * 60 * 60;
+    // Screens with nothing to tap for this long (a minute of game time) are stuck.
+    static constexpr uint64_t kMaxFramesOffTable = 60 * 60;
 
   private:
-    void setUpTable();
-    void startRound();
+    engine::PointerFrame offTable();
+    // A scene of the table alone (the game's own tests) has no screens to go through.
+    void setUpTableAlone();
+    void restartTableAlone();
     void fail(std::string what);
     engine::PointerFrame tapAt(engine::Vec2 point) const;
     std::optional<engine::Vec2> adCloseButton() const;
@@ -52,6 +58,7 @@ class AutoplaySession : public TableObserver {
     AppOptions options_;
     RoundReport report_;
     AutoplayRobot robot_;
+    AutoplayScreens screens_;
     bool attached_ = false;
     bool inRound_ = false;
     bool done_ = false;
