@@ -332,6 +332,10 @@ void SdlApp::updateCanvas(Engine& engine) {
 }
 
 void SdlApp::drawFrame(Engine& engine) {
+    if (needsDraw_) {
+        // Exposed, resized or reset: the last frame's pixels are gone.
+        drawer_->invalidate();
+    }
     buildDrawList(engine, items_);
     drawer_->draw(items_, scaler_);
     drawnVersion_ = engine.drawVersion();

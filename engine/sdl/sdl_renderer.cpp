@@ -25,19 +25,63 @@ Vec2 rotate(Vec2 v, float degrees) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
+// Pixels that a rectangle of `size` (pixels) centred on `centre`, turned by `degrees`, may
+// touch: its bounding box with a margin for rounding and smoothed edges.
+SDL_Rect pixelBounds(SDL_FPoint centre, Vec2 size, float degrees) {
+    constexpr int kMargin = 2;
+    Vec2 half{size.x / 2, size.y / 2};
+    Vec2 a = rotate({half.x, half.y}, -degrees), b = rotate({half.x, -half.y}, -degrees);
+    float extentX = std::max(std::fabs(a.x), std::fabs(b.x));
+    float extentY = std::max(std::fabs(a.y), std::fabs(b.y));
+    int left = static_cast<int>(std::floor(centre.x - extentX)) - kMargin;
+    int top = static_cast<int>(std::floor(centre.y - extentY)) - kMargin;
+    int right = static_cast<int>(std::ceil(centre.x + extentX)) + kMargin;
+    int bottom = static_cast<int>(std::ceil(centre.y + extentY)) + kMargin;
+    return {left, top, right - left, bottom - top};
+}
+
+SDL_Rect clipToPixels(const Rect& clip, const CanvasScaler& scaler) {
+    Vec2 topLeft = scaler.toPixels({clip.x, clip.y + clip.height});
+    Vec2 bottomRight = scaler.toPixels({clip.x + clip.width, clip.y});
+    SDL_Rect rect{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
+                  0, 0};
+    rect.w = static_cast<int>(std::ceil(bottomRight.x)) - rect.x;
+    rect.h = static_cast<int>(std::ceil(bottomRight.y)) - rect.y;
+    return rect;
+}
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect both{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &both)) {
+        return {0, 0, 0, 0};
+    }
+    return both;
+}
+
+Rect asRect(const SDL_Rect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+            static_cast<float>(r.h)};
+}
+
+constexpr size_t kNoItem = static_cast<size_t>(-1);
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer& renderer, FontSet& fonts)
     : renderer_(&renderer), fonts_(&fonts), textures_(std::make_unique<TextureCache>(renderer)),
       texts_(std::make_unique<TextCache>(renderer, fonts)),
       discs_(std::make_unique<DiscCache>(renderer)),
-      fitted_(std::make_unique<FittedImageCache>(renderer)) {}
+      fitted_(std::make_unique<FittedImageCache>(renderer)) {
+    SDL_RendererInfo info{};
+    retains_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 void SdlRenderer::forgetTextures() {
     textures_ = std::make_unique<TextureCache>(*renderer_);
     texts_ = std::make_unique<TextCache>(*renderer_, *fonts_);
     discs_ = std::make_unique<DiscCache>(*renderer_);
     fitted_ = std::make_unique<FittedImageCache>(*renderer_);
+    invalidate();
 }
 
 size_t SdlRenderer::textureBytes() const {
@@ -46,32 +90,163 @@ size_t SdlRenderer::textureBytes() const {
 }
 
 void SdlRenderer::draw(const std::vector<DrawItem>& items, const CanvasScaler& scaler) {
-    clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, kTableColor.r, kTableColor.g, kTableColor.b, kTableColor.a);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& item : items) {
-        switch (item.kind) {
-        case DrawItem::Kind::Image:
-            drawImage(item, scaler);
-            break;
-        case DrawItem::Kind::Text:
-            drawText(item, scaler);
-            break;
-        case DrawItem::Kind::PushClip:
-            pushClip(item.clip, scaler);
-            break;
-        case DrawItem::Kind::PopClip:
-            popClip();
-            break;
+    describe(items, scaler);
+    const bool sameFrame = lastWidth_ == scaler.pixelWidth() &&
+                           lastHeight_ == scaler.pixelHeight() && lastScale_ == scaler.scale();
+    const SDL_Rect screen{0, 0, scaler.pixelWidth(), scaler.pixelHeight()};
+    const FrameDamage::Plan& plan =
+        damage_.plan(described_, screen, retains_ && retainedValid_ && sameFrame);
+    if (plan.whole) {
+        drawItems(items, scaler, nullptr, 0, true);
+    } else {
+        const auto& drawn = damage_.items();
+        const size_t layerStart =
+            plan.layer < drawn.size() ? drawn[plan.layer].listIndex : items.size();
+        for (const SDL_Rect& part : plan.fromLayer.rects()) {
+            drawItems(items, scaler, &part, layerStart, false);
+        }
+        for (const SDL_Rect& part : plan.fromBottom.rects()) {
+            drawItems(items, scaler, &part, 0, true);
         }
     }
+    retainedValid_ = true;
+    lastWidth_ = scaler.pixelWidth();
+    lastHeight_ = scaler.pixelHeight();
+    lastScale_ = scaler.scale();
+    inRegion_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Pictures that the game no longer holds are freed now and then, not every frame.
     if (++framesDrawn_ % 300 == 0) {
         textures_->dropExpired();
         fitted_->dropExpired();
+    }
+}
+
+void SdlRenderer::describe(const std::vector<DrawItem>& items, const CanvasScaler& scaler) {
+    described_.clear();
+    itemOfEntry_.assign(items.size(), kNoItem);
+    std::vector<SDL_Rect>& stack = clips_;
+    stack.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        switch (item.kind) {
+        case DrawItem::Kind::PushClip: {
+            SDL_Rect rect = clipToPixels(item.clip, scaler);
+            stack.push_back(stack.empty() ? rect : intersection(stack.back(), rect));
+            break;
+        }
+        case DrawItem::Kind::PopClip:
+            if (!stack.empty()) {
+                stack.pop_back();
+            }
+            break;
+        default:
+            itemOfEntry_[i] = described_.size();
+            described_.push_back(
+                describeItem(item, stack.empty() ? nullptr : &stack.back(), scaler));
+            described_.back().listIndex = i;
+            break;
+        }
+    }
+    stack.clear();
+}
+
+FrameDamage::Item SdlRenderer::describeItem(const DrawItem& item, const SDL_Rect* clip,
+                                            const CanvasScaler& scaler) {
+    FrameDamage::Item described;
+    FrameDamage::Look& look = described.look;
+    look.kind = static_cast<int>(item.kind);
+    look.center = item.center;
+    look.size = item.size;
+    look.rotation = item.rotation;
+    look.color = item.color;
+    if (clip != nullptr) {
+        look.clip = asRect(*clip);
+    }
+    bool drawsSomething = item.color.a != 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (item.kind == DrawItem::Kind::Image && item.image != nullptr) {
+        described.identity = item.image;
+        look.picture = item.image->sprite().texture.get();
+        look.source = item.image->sprite().source;
+        look.cornerRadius = item.image->cornerRadius();
+        bounds = pixelBounds(toPixelPoint(item.center, scaler), item.size * scaler.scale(),
+                             item.rotation);
+    } else if (item.kind == DrawItem::Kind::Text && item.label != nullptr) {
+        described.identity = item.label;
+        const Label& label = *item.label;
+        look.text = label.text();
+        look.fontPixels = static_cast<int>(std::lround(label.fontSize() * scaler.scale()));
+        look.wrapWidth = std::max(0, static_cast<int>(std::lround(item.size.x * scaler.scale())));
+        look.align = static_cast<int>(label.align());
+        look.bold = label.bold();
+        drawsSomething = drawsSomething && !label.text().empty();
+        if (drawsSomething) {
+            TextPlace place = placeText(item, scaler);
+            const SDL_FRect& d = place.destination;
+            bounds = pixelBounds({d.x + d.w / 2, d.y + d.h / 2}, {d.w, d.h}, item.rotation);
+        }
+    } else {
+        drawsSomething = false;
+    }
+    if (drawsSomething) {
+        const SDL_Rect screen{0, 0, scaler.pixelWidth(), scaler.pixelHeight()};
+        bounds = intersection(bounds, clip != nullptr ? intersection(*clip, screen) : screen);
+        described.bounds = bounds;
+    }
+    return described;
+}
+
+void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const CanvasScaler& scaler,
+                            const SDL_Rect* region, size_t from, bool clear) {
+    clips_.clear();
+    inRegion_ = region != nullptr;
+    if (inRegion_) {
+        region_ = *region;
+    }
+    // The clipping in force at `from`.
+    for (size_t i = 0; i < from && i < items.size(); ++i) {
+        if (items[i].kind == DrawItem::Kind::PushClip) {
+            pushClip(items[i].clip, scaler, false);
+        } else if (items[i].kind == DrawItem::Kind::PopClip) {
+            popClip(false);
+        }
+    }
+    SDL_SetRenderDrawColor(renderer_, kTableColor.r, kTableColor.g, kTableColor.b, kTableColor.a);
+    if (clear) {
+        SDL_RenderSetClipRect(renderer_, inRegion_ ? &region_ : nullptr);
+        if (inRegion_) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &region_);
+        } else {
+            SDL_RenderClear(renderer_);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    applyClip();
+    const auto& drawn = damage_.items();
+    for (size_t i = from; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (item.kind == DrawItem::Kind::PushClip) {
+            pushClip(item.clip, scaler);
+            continue;
+        }
+        if (item.kind == DrawItem::Kind::PopClip) {
+            popClip();
+            continue;
+        }
+        if (inRegion_) {
+            size_t index = itemOfEntry_[i];
+            if (index == kNoItem || index >= drawn.size() ||
+                !SDL_HasIntersection(&drawn[index].bounds, &region_)) {
+                continue;
+            }
+        }
+        if (item.kind == DrawItem::Kind::Image) {
+            drawImage(item, scaler);
+        } else {
+            drawText(item, scaler);
+        }
     }
 }
 
@@ -270,6 +445,17 @@ void SdlRenderer::drawText(const DrawItem& item, const CanvasScaler& scaler) {
     if (label == nullptr || label->text().empty() || item.color.a == 0) {
         return;
     }
+    TextPlace place = placeText(item, scaler);
+    if (place.text.texture == nullptr) {
+        return;
+    }
+    SDL_SetTextureColorMod(place.text.texture, item.color.r, item.color.g, item.color.b);
+    SDL_SetTextureAlphaMod(place.text.texture, item.color.a);
+    copy(place.text.texture, nullptr, place.destination, item.rotation);
+}
+
+SdlRenderer::TextPlace SdlRenderer::placeText(const DrawItem& item, const CanvasScaler& scaler) {
+    const Label* label = item.label;
     TextCache::Key key;
     key.text = label->text();
     key.pixelSize = static_cast<int>(std::lround(label->fontSize() * scaler.scale()));
@@ -277,11 +463,6 @@ void SdlRenderer::drawText(const DrawItem& item, const CanvasScaler& scaler) {
     key.wrapWidth = std::max(0, static_cast<int>(std::lround(item.size.x * scaler.scale())));
     key.align = label->align();
     TextCache::Entry text = texts_->get(key);
-    if (text.texture == nullptr) {
-        return;
-    }
-    SDL_SetTextureColorMod(text.texture, item.color.r, item.color.g, item.color.b);
-    SDL_SetTextureAlphaMod(text.texture, item.color.a);
     // Horizontal place by alignment, vertically centred, all in the label's rotated frame.
     float textWidth = text.width / scaler.scale();
     float offsetX = 0;
@@ -293,7 +474,7 @@ void SdlRenderer::drawText(const DrawItem& item, const CanvasScaler& scaler) {
     SDL_FPoint centre = toPixelPoint(item.center + rotate({offsetX, 0}, item.rotation), scaler);
     SDL_FRect destination{centre.x - text.width / 2.0f, centre.y - text.height / 2.0f,
                           static_cast<float>(text.width), static_cast<float>(text.height)};
-    copy(text.texture, nullptr, destination, item.rotation);
+    return {text, destination};
 }
 
 // The software renderer turns every rotated copy through a slow general path, even by 0
@@ -309,29 +490,31 @@ void SdlRenderer::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_F
     }
 }
 
-void SdlRenderer::pushClip(const Rect& clip, const CanvasScaler& scaler) {
-    Vec2 topLeft = scaler.toPixels({clip.x, clip.y + clip.height});
-    Vec2 bottomRight = scaler.toPixels({clip.x + clip.width, clip.y});
-    SDL_Rect rect{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
-                  0, 0};
-    rect.w = static_cast<int>(std::ceil(bottomRight.x)) - rect.x;
-    rect.h = static_cast<int>(std::ceil(bottomRight.y)) - rect.y;
-    if (!clips_.empty()) {
-        SDL_Rect both{};
-        if (!SDL_IntersectRect(&clips_.back(), &rect, &both)) {
-            both = SDL_Rect{0, 0, 0, 0};
-        }
-        rect = both;
+void SdlRenderer::pushClip(const Rect& clip, const CanvasScaler& scaler, bool apply) {
+    SDL_Rect rect = clipToPixels(clip, scaler);
+    clips_.push_back(clips_.empty() ? rect : intersection(clips_.back(), rect));
+    if (apply) {
+        applyClip();
     }
-    clips_.push_back(rect);
-    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
-void SdlRenderer::popClip() {
+void SdlRenderer::popClip(bool apply) {
     if (!clips_.empty()) {
         clips_.pop_back();
     }
-    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+    if (apply) {
+        applyClip();
+    }
+}
+
+// The scroll views' clipping, within the part of the frame being drawn.
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, inRegion_ ? &region_ : nullptr);
+        return;
+    }
+    SDL_Rect rect = inRegion_ ? intersection(clips_.back(), region_) : clips_.back();
+    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 } // namespace engine::sdl

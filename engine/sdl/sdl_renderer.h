@@ -4,6 +4,7 @@
 #include "engine/sdl/canvas_scaler.h"
 #include "engine/sdl/disc_cache.h"
 #include "engine/sdl/fitted_image_cache.h"
+#include "engine/sdl/frame_damage.h"
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/texture_cache.h"
 
@@ -16,7 +17,9 @@ namespace engine::sdl {
 class FontSet;
 
 // Draws a frame's draw list with an SDL renderer: images (tinted, rotated about their centre),
-// plain and rounded colour rectangles, wrapped text, and clipping for scroll views.
+// plain and rounded colour rectangles, wrapped text, and clipping for scroll views. With the
+// software renderer, which keeps the last frame's pixels, only the parts that changed are
+// drawn again.
 class SdlRenderer {
   public:
     static constexpr Color kTableColor{18, 84, 52, 255};
@@ -26,6 +29,9 @@ class SdlRenderer {
     void draw(const std::vector<DrawItem>& items, const CanvasScaler& scaler);
     // After the device lost its textures, they are made again on the next draw.
     void forgetTextures();
+    // The target's pixels are no longer the last frame's (resized, exposed, reset): the next
+    // frame is drawn whole.
+    void invalidate() { retainedValid_ = false; }
 
     TextureCache& textures() { return *textures_; }
     TextCache& texts() { return *texts_; }
@@ -33,6 +39,20 @@ class SdlRenderer {
     size_t textureBytes() const;
 
   private:
+    struct TextPlace {
+        TextCache::Entry text;
+        SDL_FRect destination{};
+    };
+    // What each drawable item is and which pixels it may touch, for FrameDamage.
+    void describe(const std::vector<DrawItem>& items, const CanvasScaler& scaler);
+    FrameDamage::Item describeItem(const DrawItem& item, const SDL_Rect* clip,
+                                   const CanvasScaler& scaler);
+    // Draws the items from list index `from` up, only inside `region` (the whole frame when
+    // null), clearing it first when asked.
+    void drawItems(const std::vector<DrawItem>& items, const CanvasScaler& scaler,
+                   const SDL_Rect* region, size_t from, bool clear);
+    TextPlace placeText(const DrawItem& item, const CanvasScaler& scaler);
+    void applyClip();
     void drawImage(const DrawItem& item, const CanvasScaler& scaler);
     void drawColorRect(const DrawItem& item, float cornerRadius, const CanvasScaler& scaler);
     void drawUprightColorRect(const DrawItem& item, float cornerRadius, const CanvasScaler& scaler);
@@ -44,8 +64,8 @@ class SdlRenderer {
     bool drawDiscCorners(int left, int top, int width, int height, int radius, Color color);
     void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination,
               float rotation);
-    void pushClip(const Rect& clip, const CanvasScaler& scaler);
-    void popClip();
+    void pushClip(const Rect& clip, const CanvasScaler& scaler, bool apply = true);
+    void popClip(bool apply = true);
 
     SDL_Renderer* renderer_;
     FontSet* fonts_;
@@ -54,6 +74,16 @@ class SdlRenderer {
     std::unique_ptr<DiscCache> discs_;
     std::unique_ptr<FittedImageCache> fitted_;
     std::vector<SDL_Rect> clips_;
+    SDL_Rect region_{0, 0, 0, 0};
+    bool inRegion_ = false;
+    // Whether the target keeps its pixels from one frame to the next, and still holds the last.
+    bool retains_ = false;
+    bool retainedValid_ = false;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    float lastScale_ = 0.0f;
+    FrameDamage damage_;
+    std::vector<FrameDamage::Item> described_;
+    std::vector<size_t> itemOfEntry_; // per draw-list entry: its index among the items, or npos
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t framesDrawn_ = 0;
