@@ -70,6 +70,10 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
         const uint64_t firstFrame = world.engine->frameCount();
         auto start = std::chrono::steady_clock::now();
         attachAutoplay(*world.engine, options, run);
+        // The program's headless loop without drawing: each frame takes the robot's tap.
+        while (!run.quitRequested()) {
+            world.engine->step(run.takeQueuedPointer().value_or(engine::PointerFrame{}));
+        }
         auto elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
         if (run.exitCode() != 0) {

@@ -46,14 +46,16 @@ struct PlayWorld {
         engine = std::make_unique<engine::Engine>(services, canvas);
         scene::buildMainScene(*engine);
         engine->loadScene();
-        // The robot plays on until `frames` have run: the round is then under way.
+        // The robot plays until `frames` have run: the round is then under way.
         AppOptions options;
         options.headless = true;
         options.autoplay = true;
         options.seats = 4;
         options.computers = 0;
-        options.frames = frames;
         attachAutoplay(*engine, options, run);
+        for (uint64_t i = 0; i < frames && !run.quitRequested(); ++i) {
+            engine->step(run.takeQueuedPointer().value_or(engine::PointerFrame{}));
+        }
     }
     engine::Services services;
     std::unique_ptr<engine::Engine> engine;
@@ -75,6 +77,8 @@ void BM_DrawPlayFrame(benchmark::State& state) {
         engine::sdl::SdlRenderer drawer(*renderer, fonts);
         std::vector<engine::DrawItem> items;
         for (auto _ : state) {
+            // Every frame whole: an unchanged frame would cost next to nothing.
+            drawer.invalidate();
             engine::buildDrawList(*world.engine, items);
             drawer.draw(items, scaler);
             SDL_RenderFlush(renderer);

@@ -45,6 +45,8 @@ void BM_DrawTestSceneFrame(benchmark::State& state) {
         engine::sdl::SdlRenderer drawer(*renderer, fonts);
         std::vector<engine::DrawItem> items;
         for (auto _ : state) {
+            // Every frame whole: an unchanged frame would cost next to nothing.
+            drawer.invalidate();
             engine::buildDrawList(engine, items);
             drawer.draw(items, scaler);
             SDL_RenderFlush(renderer);
