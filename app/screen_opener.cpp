@@ -83,10 +83,8 @@ bool ScreenOpener::tapAt(Vec2 point, const Element& expected, const std::string&
              (hit ? "\"" + hit->name() + "\" is on top" : "nothing there"));
         return false;
     }
-    if (auto* handler = hit->getComponentInParent<engine::PointerHandler>()) {
-        handler->onPointerDown(point);
-        handler->onPointerUp(point);
-    }
+    // Pressed by the frame loop at the next frame, through the same hit testing as a finger.
+    run_.queueTap(point);
     return true;
 }
 
@@ -120,14 +118,14 @@ bool ScreenOpener::tapForHumanTurn() {
     if (board.DominoMove() || board.isMoving || board.players.empty()) {
         return false;
     }
+    // The banner comes before the seat takes the bottom place.
+    if (board.transition != nullptr && board.transition->Activ()) {
+        Element& banner = board.transition->element();
+        return tapAt(engine().tapPointOf(banner), banner, "the turn banner");
+    }
     Player& seat = *board.players.at(static_cast<size_t>(board.activPlayer));
     if (seat.isAi || seat.havePlayed || !seat.isActiv || seat.handArranging()) {
         return false;
-    }
-    if (board.transition != nullptr && board.transition->Activ()) {
-        // The banner waits for the raw pointer, which no tap from inside a frame can press.
-        board.transition->_setActive(false);
-        return true;
     }
     if (seat.activDomino == nullptr) {
         for (Domino* tile : seat.hand) {
@@ -175,15 +173,23 @@ engine::Sequence ScreenOpener::open() {
     co_await engine::NextFrame{};
     if (screen == "help") {
         tap({"PanelMenu", "Content", "Menu", "HelpButton"});
+        co_await framesPassed(2);
     } else if (screen != "menu") {
         tap({"PanelMenu", "Content", "Menu", "PlayButton"});
-        co_await engine::NextFrame{};
+        co_await framesPassed(2);
         if (screen != "setup" && !failed_) {
             int seats = options_.seats.value_or(kDefaultSeats);
             int computers = options_.computers.value_or(seats - 1);
-            setSlider("PlayersSlider", static_cast<float>(seats)) &&
-                setSlider("ComputersSlider", static_cast<float>(computers)) &&
+            // One queued tap per frame: each is pressed at the frame after it was queued.
+            if (setSlider("PlayersSlider", static_cast<float>(seats))) {
+                co_await framesPassed(2);
+            }
+            if (!failed_ && setSlider("ComputersSlider", static_cast<float>(computers))) {
+                co_await framesPassed(2);
+            }
+            if (!failed_) {
                 tap({"PopUpPlay", "Image", "StartButton"});
+            }
             double dealDeadline = engine().time() + kDealLimitSeconds;
             while (!failed_ && !roundUnderWay()) {
                 if (engine().time() > dealDeadline) {
@@ -195,6 +201,7 @@ engine::Sequence ScreenOpener::open() {
         }
         if (screen == "restart" && !failed_) {
             tap({"PanelPlay", "Table", "ShellControls", "RestartButton"});
+            co_await framesPassed(2);
         }
         if (screen == "win") {
             double roundDeadline = engine().time() + kRoundLimitSeconds;

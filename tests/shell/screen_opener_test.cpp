@@ -40,7 +40,8 @@ TEST(ScreenOpener, ReachesEachScreenThroughItsButtonsThenCountsTheFrames) {
         RunControl run;
         attachScreenOpener(shell.engine(), options, run);
         for (int frame = 0; frame < 60 * 60 * 10 && !run.quitRequested(); ++frame) {
-            shell.engine().stepFrames(1);
+            // The frame loop presses the opener's queued taps.
+            shell.engine().step(run.takeQueuedPointer().value_or(engine::PointerFrame{}));
         }
         ASSERT_TRUE(run.quitRequested());
         EXPECT_EQ(run.exitCode(), 0);
