@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 // After this long without a visible change the window steps slower, to save power.
-constexpr double kIdleAfterSeconds = 2.0;
-constexpr int kIdleFramesPerSecond = 10;
 // A stall (debugger, suspended laptop) must not make the game jump ahead.
 constexpr int64_t kMaxDeltaUs = 100'000;
 
@@ -190,8 +188,6 @@ int SdlApp::runWindowed(Engine& engine, const std::function<FrameRequests()>& af
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t lastFrame = now();
     uint64_t nextDue = lastFrame;
-    uint64_t lastChange = lastFrame;
-    uint64_t seenVersion = engine.drawVersion();
     bool finalShotTaken = false;
     int exitCode = 0;
     bool shotFailed = false;
@@ -202,7 +198,6 @@ int SdlApp::runWindowed(Engine& engine, const std::function<FrameRequests()>& af
             // Input or work posted from another thread ends an idle wait at once.
             if (activity_) {
                 activity_ = false;
-                lastChange = t;
                 nextDue = std::min(nextDue, lastFrame + frequency / kFramesPerSecond);
             }
             if (t >= nextDue) {
@@ -248,12 +243,9 @@ int SdlApp::runWindowed(Engine& engine, const std::function<FrameRequests()>& af
             exitCode = requests.exitCode;
             break;
         }
-        if (engine.drawVersion() != seenVersion || pointer_.held() || queued) {
-            seenVersion = engine.drawVersion();
-            lastChange = frameStart;
-        }
-        bool idle = static_cast<double>(frameStart - lastChange) / frequency > kIdleAfterSeconds;
-        nextDue = frameStart + frequency / (idle ? kIdleFramesPerSecond : kFramesPerSecond);
+        // The game logic keeps its 60 frames per second; a frame that changed nothing on screen
+        // is not drawn (above), and the wait until the next one sleeps in the event queue.
+        nextDue = frameStart + frequency / kFramesPerSecond;
     }
     // Closing the window ends the run too: the shot then shows the state it was closed in.
     if (!options_.screenshotPath.empty() && !finalShotTaken) {
