@@ -10,7 +10,7 @@ namespace engine::sdl {
 namespace {
 
 // The disc's coverage of each pixel, from 4x4 samples.
-SDL_Surface* paintDisc(int radius) {
+SDL_Surface* paintDisc(int radius, uint32_t rgb) {
     const int side = 2 * radius;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -34,7 +34,7 @@ SDL_Surface* paintDisc(int radius) {
             }
             Uint32 alpha = static_cast<Uint32>(
                 std::lround(255.0f * static_cast<float>(inside) / (kSamples * kSamples)));
-            row[x] = (alpha << 24) | 0x00FFFFFFu;
+            row[x] = (alpha << 24) | rgb;
         }
     }
     return surface;
@@ -43,38 +43,43 @@ SDL_Surface* paintDisc(int radius) {
 } // namespace
 
 DiscCache::~DiscCache() {
-    for (auto& [radius, texture] : discs_) {
-        SDL_DestroyTexture(texture);
+    for (Disc& d : discs_) {
+        SDL_DestroyTexture(d.texture);
     }
 }
 
-SDL_Texture* DiscCache::disc(int radius) {
+SDL_Texture* DiscCache::disc(int radius, Color color) {
     if (radius < 1 || radius > kMaxRadius) {
         return nullptr;
     }
-    auto found = discs_.find(radius);
-    if (found != discs_.end()) {
-        return found->second;
+    const uint32_t rgb = (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    for (auto it = discs_.begin(); it != discs_.end(); ++it) {
+        if (it->radius == radius && it->rgb == rgb) {
+            discs_.splice(discs_.begin(), discs_, it);
+            return it->texture;
+        }
     }
     SDL_Texture* texture = nullptr;
-    if (SDL_Surface* surface = paintDisc(radius)) {
+    if (SDL_Surface* surface = paintDisc(radius, rgb)) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (texture == nullptr) {
+        return nullptr;
     }
-    // A failure is remembered too: the triangles take over for that radius.
-    discs_[radius] = texture;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    discs_.push_front({radius, rgb, texture});
+    while (discs_.size() > capacity_) {
+        SDL_DestroyTexture(discs_.back().texture);
+        discs_.pop_back();
+    }
     return texture;
 }
 
 size_t DiscCache::bytesHeld() const {
     size_t bytes = 0;
-    for (auto& [radius, texture] : discs_) {
-        if (texture != nullptr) {
-            bytes += static_cast<size_t>(2 * radius) * (2 * radius) * 4;
-        }
+    for (const Disc& d : discs_) {
+        bytes += static_cast<size_t>(2 * d.radius) * (2 * d.radius) * 4;
     }
     return bytes;
 }

@@ -47,8 +47,24 @@ SDL_Surface* turned(SDL_Surface* from, int quarterTurns) {
     return to;
 }
 
+// Multiplies each pixel's colour by the tint, as the renderer's colour modulation does.
+void tint(SDL_Surface* surface, uint32_t rgb) {
+    if (rgb == 0xFFFFFF) {
+        return;
+    }
+    const Uint32 tr = rgb >> 16 & 0xFF, tg = rgb >> 8 & 0xFF, tb = rgb & 0xFF;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32& p = *pixelAt(surface, x, y);
+            Uint32 r = (p >> 16 & 0xFF) * tr / 255, g = (p >> 8 & 0xFF) * tg / 255,
+                   b = (p & 0xFF) * tb / 255;
+            p = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+        }
+    }
+}
+
 SDL_Surface* fitted(SDL_Surface* picture, const SDL_Rect& source, int width, int height,
-                    int quarterTurns) {
+                    int quarterTurns, uint32_t rgb) {
     SDL_Surface* scaled =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture->format->format);
     if (scaled == nullptr) {
@@ -59,11 +75,20 @@ SDL_Surface* fitted(SDL_Surface* picture, const SDL_Rect& source, int width, int
         SDL_FreeSurface(scaled);
         return nullptr;
     }
-    if (quarterTurns == 0) {
-        return scaled;
+    SDL_Surface* result = quarterTurns == 0 ? scaled : turned(scaled, quarterTurns);
+    if (result != scaled) {
+        SDL_FreeSurface(scaled);
     }
-    SDL_Surface* result = turned(scaled, quarterTurns);
-    SDL_FreeSurface(scaled);
+    if (result != nullptr && result->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // The software renderer blends ARGB pictures onto the window's RGB pixels by a fast
+        // path, other channel orders by a general one several times slower.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(result, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(result);
+        result = argb;
+    }
+    if (result != nullptr) {
+        tint(result, rgb);
+    }
     return result;
 }
 
@@ -75,7 +100,7 @@ size_t FittedImageCache::KeyHash::operator()(const Key& key) const {
         h ^= static_cast<size_t>(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     };
     for (int v : {key.sourceX, key.sourceY, key.sourceWidth, key.sourceHeight, key.width,
-                  key.height, key.quarterTurns}) {
+                  key.height, key.quarterTurns, static_cast<int>(key.tint)}) {
         mix(v);
     }
     return h;
@@ -97,7 +122,7 @@ void FittedImageCache::erase(Lru::iterator it) {
 }
 
 SDL_Texture* FittedImageCache::get(const std::shared_ptr<Texture>& texture, const Rect& source,
-                                   int width, int height, int quarterTurns) {
+                                   int width, int height, int quarterTurns, uint32_t rgb) {
     if (!texture || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         return nullptr;
     }
@@ -110,7 +135,7 @@ SDL_Texture* FittedImageCache::get(const std::shared_ptr<Texture>& texture, cons
         part = {static_cast<int>(source.x), static_cast<int>(source.y),
                 static_cast<int>(source.width), static_cast<int>(source.height)};
     }
-    Key key{texture.get(), part.x, part.y, part.w, part.h, width, height, quarterTurns & 3};
+    Key key{texture.get(), part.x, part.y, part.w, part.h, width, height, quarterTurns & 3, rgb};
     auto found = index_.find(key);
     if (found != index_.end()) {
         if (found->second->source.lock() == texture) {
@@ -121,7 +146,7 @@ SDL_Texture* FittedImageCache::get(const std::shared_ptr<Texture>& texture, cons
         erase(found->second);
     }
     SDL_Texture* made = nullptr;
-    if (SDL_Surface* surface = fitted(picture, part, width, height, key.quarterTurns)) {
+    if (SDL_Surface* surface = fitted(picture, part, width, height, key.quarterTurns, rgb)) {
         made = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }

@@ -9,11 +9,7 @@ namespace {
 // Past this share of the screen, drawing it all costs no more than drawing the parts.
 constexpr double kWholeShare = 0.6;
 // Past this many rectangles, a region is merged into its bounding box.
-constexpr size_t kMaxRects = 32;
-
-bool sameItem(const FrameDamage::Item& a, const FrameDamage::Item& b) {
-    return a.identity == b.identity && a.look == b.look;
-}
+constexpr size_t kMaxRects = 96;
 
 bool isEmpty(const SDL_Rect& r) {
     return r.w <= 0 || r.h <= 0;
@@ -25,17 +21,13 @@ const FrameDamage::Plan& FrameDamage::plan(std::vector<Item>& items, const SDL_R
                                            bool retained) {
     current_.swap(items);
     plan_.whole = true;
+    plan_.changedOnTop.clear();
     plan_.fromBottom.clear();
-    plan_.fromLayer.clear();
-    plan_.layer = 0;
+    for (Item& item : current_) {
+        item.changed = true;
+    }
     if (retained && !previous_.empty()) {
-        size_t prefix = 0;
-        while (prefix < previous_.size() && prefix < current_.size() &&
-               sameItem(previous_[prefix], current_[prefix])) {
-            ++prefix;
-        }
-        findChanges(prefix);
-        splitByLayer(prefix);
+        compare();
         const double screenArea = static_cast<double>(screen.w) * screen.h;
         plan_.whole = static_cast<double>(plan_.fromBottom.area()) > kWholeShare * screenArea;
     }
@@ -46,70 +38,56 @@ const FrameDamage::Plan& FrameDamage::plan(std::vector<Item>& items, const SDL_R
     return plan_;
 }
 
-// Every pixel covered by an item that came, went, changed its look or its place in the order.
-void FrameDamage::findChanges(size_t prefix) {
-    dirty_.clear();
+void FrameDamage::compare() {
     oldIndex_.clear();
-    for (size_t i = prefix; i < previous_.size(); ++i) {
+    for (size_t i = 0; i < previous_.size(); ++i) {
         oldIndex_.emplace(previous_[i].identity, i);
     }
-    matched_.assign(previous_.size(), false);
-    size_t lastKept = prefix; // one past the old index of the last unchanged item
-    for (size_t j = prefix; j < current_.size(); ++j) {
-        const Item& now = current_[j];
+    // Unchanged: the same look, and still in the same order as the other unchanged items.
+    oldKept_.assign(previous_.size(), false);
+    size_t nextOld = 0;
+    for (Item& now : current_) {
         auto found = oldIndex_.find(now.identity);
-        if (found == oldIndex_.end() || matched_[found->second]) {
-            dirty_.add(now.bounds);
+        if (found == oldIndex_.end()) {
             continue;
         }
         const size_t i = found->second;
-        matched_[i] = true;
-        if (i >= lastKept && previous_[i].look == now.look) {
-            lastKept = i + 1;
+        if (i >= nextOld && !oldKept_[i] && previous_[i].look == now.look) {
+            oldKept_[i] = true;
+            nextOld = i + 1;
+            now.changed = false;
+        }
+    }
+    // Pixels an item that went or changed used to cover hold what must be taken away.
+    for (size_t i = 0; i < previous_.size(); ++i) {
+        if (!oldKept_[i]) {
+            plan_.fromBottom.add(previous_[i].bounds);
+        }
+    }
+    // Changed items go on top of the kept pixels, unless an unchanged item lies over them.
+    for (size_t j = 0; j < current_.size(); ++j) {
+        const Item& changed = current_[j];
+        if (!changed.changed || isEmpty(changed.bounds)) {
             continue;
         }
-        dirty_.add(previous_[i].bounds);
-        dirty_.add(now.bounds);
-    }
-    for (size_t i = prefix; i < previous_.size(); ++i) {
-        if (!matched_[i]) {
-            dirty_.add(previous_[i].bounds);
-        }
-    }
-    if (dirty_.rects().size() > kMaxRects) {
-        dirty_.collapse();
-    }
-}
-
-// Where no item above the unchanged prefix was drawn last time, the pixels hold the prefix
-// alone: the changed items go straight on top. Elsewhere the frame is drawn again from the
-// bottom.
-void FrameDamage::splitByLayer(size_t prefix) {
-    plan_.layer = prefix;
-    for (const SDL_Rect& part : dirty_.rects()) {
-        overlay_.clear();
-        overlay_.add(part);
-        bool gaveUp = false;
-        for (size_t i = prefix; i < previous_.size() && !gaveUp; ++i) {
+        plan_.changedOnTop.add(changed.bounds);
+        for (size_t k = j + 1; k < current_.size(); ++k) {
             SDL_Rect both{};
-            if (isEmpty(previous_[i].bounds) ||
-                !SDL_IntersectRect(&previous_[i].bounds, &part, &both)) {
-                continue;
+            if (!current_[k].changed &&
+                SDL_IntersectRect(&current_[k].bounds, &changed.bounds, &both)) {
+                plan_.fromBottom.add(both);
             }
-            plan_.fromBottom.add(both);
-            overlay_.subtract(both);
-            gaveUp = overlay_.rects().size() > kMaxRects;
         }
-        if (gaveUp) {
-            plan_.fromBottom.add(part);
-        } else {
-            plan_.fromLayer.add(overlay_);
+        if (plan_.fromBottom.rects().size() > kMaxRects) {
+            // A larger part drawn from the bottom is always right.
+            plan_.fromBottom.collapse();
         }
     }
-    // Merging only makes the parts drawn from the bottom larger, which is always right; the
-    // parts drawn from the layer must stay exact.
     if (plan_.fromBottom.rects().size() > kMaxRects) {
         plan_.fromBottom.collapse();
+    }
+    if (plan_.changedOnTop.rects().size() > kMaxRects) {
+        plan_.changedOnTop.collapse();
     }
 }
 

@@ -15,9 +15,10 @@ namespace engine::sdl {
 // Tells which parts of a frame must be drawn again, from the items drawn in the last frame
 // and those of this one, when the last frame's pixels are still there (the software renderer
 // keeps them). A pixel is left alone when the same items, looking the same and in the same
-// order, cover it in both frames. Where the frame changed, the pixels are drawn again from the
-// bottom, or only from the first changed item up when the pixels below are known to hold
-// exactly the unchanged items under it (a banner appearing over a still table).
+// order, cover it in both frames. Items that came or changed are drawn straight over the kept
+// pixels (a banner appearing over a still table costs only the banner), except where an item
+// that went or changed used to be, or where an unchanged item lies over a changed one: there
+// the frame is drawn again from the bottom.
 class FrameDamage {
   public:
     // Everything that decides an item's pixels: equal looks draw equal pixels.
@@ -42,33 +43,29 @@ class FrameDamage {
         size_t listIndex = 0;           // its place in the draw list
         SDL_Rect bounds{0, 0, 0, 0};    // every pixel it may change; empty when it draws none
         Look look;
+        bool changed = true; // set by plan(): it came, changed its look or its place
     };
     struct Plan {
         bool whole = true; // clear and draw everything
-        // Cleared and drawn again with every item.
+        // Where only changed items are drawn, over the kept pixels. Drawn first.
+        PixelRegion changedOnTop;
+        // Cleared and drawn again with every item, after changedOnTop.
         PixelRegion fromBottom;
-        // Drawn again with the items from `layer` (an index into the items) up: the pixels
-        // there hold exactly the items below it. Drawn before fromBottom.
-        PixelRegion fromLayer;
-        size_t layer = 0;
     };
 
     // Compares this frame's items with the last frame's (retained: its pixels are still
-    // there) and keeps them for the next frame.
+    // there) and keeps them for the next frame; `items` comes back empty.
     const Plan& plan(std::vector<Item>& items, const SDL_Rect& screen, bool retained);
-    // The items of the frame being drawn.
+    // The items of the frame being drawn, with their `changed` flags.
     const std::vector<Item>& items() const { return previous_; }
 
   private:
-    void findChanges(size_t prefix);
-    void splitByLayer(size_t prefix);
+    void compare();
 
     std::vector<Item> previous_;
     std::vector<Item> current_;
     std::unordered_map<const void*, size_t> oldIndex_;
-    std::vector<bool> matched_;
-    PixelRegion dirty_;
-    PixelRegion overlay_;
+    std::vector<bool> oldKept_;
     Plan plan_;
 };
 

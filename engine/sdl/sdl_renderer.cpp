@@ -71,7 +71,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, FontSet& fonts)
     : renderer_(&renderer), fonts_(&fonts), textures_(std::make_unique<TextureCache>(renderer)),
       texts_(std::make_unique<TextCache>(renderer, fonts)),
       discs_(std::make_unique<DiscCache>(renderer)),
-      fitted_(std::make_unique<FittedImageCache>(renderer)) {
+      fitted_(std::make_unique<FittedImageCache>(renderer)),
+      strips_(std::make_unique<FillStripCache>(renderer)) {
     SDL_RendererInfo info{};
     retains_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -81,12 +82,13 @@ void SdlRenderer::forgetTextures() {
     texts_ = std::make_unique<TextCache>(*renderer_, *fonts_);
     discs_ = std::make_unique<DiscCache>(*renderer_);
     fitted_ = std::make_unique<FittedImageCache>(*renderer_);
+    strips_ = std::make_unique<FillStripCache>(*renderer_);
     invalidate();
 }
 
 size_t SdlRenderer::textureBytes() const {
     return textures_->bytesHeld() + texts_->bytesHeld() + discs_->bytesHeld() +
-           fitted_->bytesHeld();
+           fitted_->bytesHeld() + strips_->bytesHeld();
 }
 
 void SdlRenderer::draw(const std::vector<DrawItem>& items, const CanvasScaler& scaler) {
@@ -99,11 +101,8 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items, const CanvasScaler& s
     if (plan.whole) {
         drawItems(items, scaler, nullptr, 0, true);
     } else {
-        const auto& drawn = damage_.items();
-        const size_t layerStart =
-            plan.layer < drawn.size() ? drawn[plan.layer].listIndex : items.size();
-        for (const SDL_Rect& part : plan.fromLayer.rects()) {
-            drawItems(items, scaler, &part, layerStart, false);
+        for (const SDL_Rect& part : plan.changedOnTop.rects()) {
+            drawItems(items, scaler, &part, 0, false, true);
         }
         for (const SDL_Rect& part : plan.fromBottom.rects()) {
             drawItems(items, scaler, &part, 0, true);
@@ -124,6 +123,7 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items, const CanvasScaler& s
 
 void SdlRenderer::describe(const std::vector<DrawItem>& items, const CanvasScaler& scaler) {
     described_.clear();
+    covers_.clear();
     itemOfEntry_.assign(items.size(), kNoItem);
     std::vector<SDL_Rect>& stack = clips_;
     stack.clear();
@@ -142,8 +142,9 @@ void SdlRenderer::describe(const std::vector<DrawItem>& items, const CanvasScale
             break;
         default:
             itemOfEntry_[i] = described_.size();
-            described_.push_back(
-                describeItem(item, stack.empty() ? nullptr : &stack.back(), scaler));
+            const SDL_Rect* clip = stack.empty() ? nullptr : &stack.back();
+            described_.push_back(describeItem(item, clip, scaler));
+            covers_.push_back(coverOf(item, clip, scaler));
             described_.back().listIndex = i;
             break;
         }
@@ -197,12 +198,68 @@ FrameDamage::Item SdlRenderer::describeItem(const DrawItem& item, const SDL_Rect
     return described;
 }
 
+SdlRenderer::Cover SdlRenderer::coverOf(const DrawItem& item, const SDL_Rect* clip,
+                                        const CanvasScaler& scaler) const {
+    Cover cover;
+    if (item.kind != DrawItem::Kind::Image || item.image == nullptr || item.color.a != 255 ||
+        item.image->sprite().texture || normalizeDegrees(item.rotation) != 0.0f) {
+        return cover;
+    }
+    // The same pixels as drawUprightColorRect.
+    Vec2 topLeft =
+        scaler.toPixels({item.center.x - item.size.x / 2, item.center.y + item.size.y / 2});
+    Vec2 bottomRight =
+        scaler.toPixels({item.center.x + item.size.x / 2, item.center.y - item.size.y / 2});
+    const int left = static_cast<int>(std::lround(topLeft.x));
+    const int top = static_cast<int>(std::lround(topLeft.y));
+    const int width = static_cast<int>(std::lround(bottomRight.x)) - left;
+    const int height = static_cast<int>(std::lround(bottomRight.y)) - top;
+    if (width <= 0 || height <= 0) {
+        return cover;
+    }
+    const int radius =
+        std::clamp(static_cast<int>(std::lround(item.image->cornerRadius() * scaler.scale())), 0,
+                   std::min(width, height) / 2);
+    cover.band = {left, top + radius, width, height - 2 * radius};
+    cover.column = {left + radius, top, width - 2 * radius, height};
+    if (clip != nullptr) {
+        cover.band = intersection(cover.band, *clip);
+        cover.column = intersection(cover.column, *clip);
+    }
+    return cover;
+}
+
+size_t SdlRenderer::firstVisible(const SDL_Rect& area, size_t from) const {
+    auto contains = [&area](const SDL_Rect& outer) {
+        return outer.w > 0 && outer.h > 0 && area.x >= outer.x && area.y >= outer.y &&
+               area.x + area.w <= outer.x + outer.w && area.y + area.h <= outer.y + outer.h;
+    };
+    const auto& drawn = damage_.items();
+    for (size_t k = std::min(drawn.size(), covers_.size()); k-- > 0;) {
+        if (drawn[k].listIndex < from) {
+            break;
+        }
+        if (contains(covers_[k].band) || contains(covers_[k].column)) {
+            return drawn[k].listIndex;
+        }
+    }
+    return from;
+}
+
 void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const CanvasScaler& scaler,
-                            const SDL_Rect* region, size_t from, bool clear) {
+                            const SDL_Rect* region, size_t from, bool clear, bool changedOnly) {
     clips_.clear();
     inRegion_ = region != nullptr;
     if (inRegion_) {
         region_ = *region;
+    }
+    // Nothing under an opaque item that covers the whole area shows.
+    const SDL_Rect area =
+        inRegion_ ? region_ : SDL_Rect{0, 0, scaler.pixelWidth(), scaler.pixelHeight()};
+    const size_t start = changedOnly ? from : firstVisible(area, from);
+    if (start != from) {
+        from = start;
+        clear = false;
     }
     // The clipping in force at `from`.
     for (size_t i = 0; i < from && i < items.size(); ++i) {
@@ -238,16 +295,20 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const CanvasScal
         if (inRegion_) {
             size_t index = itemOfEntry_[i];
             if (index == kNoItem || index >= drawn.size() ||
-                !SDL_HasIntersection(&drawn[index].bounds, &region_)) {
+                !SDL_HasIntersection(&drawn[index].bounds, &region_) ||
+                (changedOnly && !drawn[index].changed)) {
                 continue;
             }
         }
+        drawing_ = itemOfEntry_[i];
+        drawingAll_ = !changedOnly;
         if (item.kind == DrawItem::Kind::Image) {
             drawImage(item, scaler);
         } else {
             drawText(item, scaler);
         }
     }
+    drawing_ = kNoItem;
 }
 
 void SdlRenderer::drawImage(const DrawItem& item, const CanvasScaler& scaler) {
@@ -295,11 +356,13 @@ bool SdlRenderer::drawFitted(const DrawItem& item, const CanvasScaler& scaler) {
     const int width = static_cast<int>(std::lround(item.size.x * scaler.scale()));
     const int height = static_cast<int>(std::lround(item.size.y * scaler.scale()));
     const Sprite& sprite = item.image->sprite();
-    SDL_Texture* texture = fitted_->get(sprite.texture, sprite.source, width, height, quarterTurns);
+    const uint32_t tint =
+        (uint32_t{item.color.r} << 16) | (uint32_t{item.color.g} << 8) | item.color.b;
+    SDL_Texture* texture =
+        fitted_->get(sprite.texture, sprite.source, width, height, quarterTurns, tint);
     if (texture == nullptr) {
         return false;
     }
-    SDL_SetTextureColorMod(texture, item.color.r, item.color.g, item.color.b);
     SDL_SetTextureAlphaMod(texture, item.color.a);
     const bool sideways = quarterTurns % 2 == 1;
     const int onScreenWidth = sideways ? height : width;
@@ -312,13 +375,41 @@ bool SdlRenderer::drawFitted(const DrawItem& item, const CanvasScaler& scaler) {
     return true;
 }
 
+// The table under the board, the frame under the table: most of a big panel is painted over
+// by the ones drawn after it, and filling those pixels twice costs time for nothing.
+void SdlRenderer::fillUncovered(const SDL_Rect* body, int count) {
+    constexpr size_t kMaxParts = 24;
+    if (!drawingAll_ || drawing_ >= covers_.size()) {
+        SDL_RenderFillRects(renderer_, body, count);
+        return;
+    }
+    visible_.clear();
+    for (int i = 0; i < count; ++i) {
+        visible_.add(body[i]);
+    }
+    for (size_t k = drawing_ + 1; k < covers_.size() && !visible_.empty(); ++k) {
+        for (const SDL_Rect& cover : {covers_[k].band, covers_[k].column}) {
+            if (cover.w > 0 && cover.h > 0 && visible_.intersects(cover)) {
+                visible_.subtract(cover);
+            }
+        }
+        if (visible_.rects().size() > kMaxParts) {
+            SDL_RenderFillRects(renderer_, body, count);
+            return;
+        }
+    }
+    if (!visible_.empty()) {
+        SDL_RenderFillRects(renderer_, visible_.rects().data(),
+                            static_cast<int>(visible_.rects().size()));
+    }
+}
+
 bool SdlRenderer::drawDiscCorners(int left, int top, int width, int height, int radius,
                                   Color color) {
-    SDL_Texture* disc = discs_->disc(radius);
+    SDL_Texture* disc = discs_->disc(radius, color);
     if (disc == nullptr) {
         return false;
     }
-    SDL_SetTextureColorMod(disc, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(disc, color.a);
     const int r = radius;
     const SDL_Rect quarters[4][2] = {
@@ -349,17 +440,23 @@ void SdlRenderer::drawUprightColorRect(const DrawItem& item, float cornerRadius,
     const int radius = std::clamp(static_cast<int>(std::lround(cornerRadius * scaler.scale())), 0,
                                   std::min(width, height) / 2);
     SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
-    const SDL_Rect body[3] = {{left + radius, top, width - 2 * radius, height},
-                              {left, top + radius, radius, height - 2 * radius},
-                              {left + width - radius, top + radius, radius, height - 2 * radius}};
-    // Opaque fills skip blending, which the software renderer does pixel by pixel.
+    // Full-width bands: the software renderer fills long rows much faster than short ones.
+    const SDL_Rect body[3] = {{left, top + radius, width, height - 2 * radius},
+                              {left + radius, top, width - 2 * radius, radius},
+                              {left + radius, top + height - radius, width - 2 * radius, radius}};
+    const int bodyCount = radius > 0 ? 3 : 1;
+    // Opaque fills skip blending, which the software renderer does pixel by pixel; large
+    // see-through ones are blended as copies of a strip of their colour.
     const bool opaque = item.color.a == 255;
+    constexpr int64_t kStripArea = 64 * 64;
     if (opaque) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    }
-    SDL_RenderFillRects(renderer_, body, radius > 0 ? 3 : 1);
-    if (opaque) {
+        fillUncovered(body, bodyCount);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else if (static_cast<int64_t>(width) * height < kStripArea ||
+               !std::all_of(body, body + bodyCount,
+                            [&](const SDL_Rect& r) { return strips_->fill(r, item.color); })) {
+        SDL_RenderFillRects(renderer_, body, bodyCount);
     }
     if (radius == 0 || drawDiscCorners(left, top, width, height, radius, item.color)) {
         return;
@@ -449,7 +546,6 @@ void SdlRenderer::drawText(const DrawItem& item, const CanvasScaler& scaler) {
     if (place.text.texture == nullptr) {
         return;
     }
-    SDL_SetTextureColorMod(place.text.texture, item.color.r, item.color.g, item.color.b);
     SDL_SetTextureAlphaMod(place.text.texture, item.color.a);
     copy(place.text.texture, nullptr, place.destination, item.rotation);
 }
@@ -462,6 +558,7 @@ SdlRenderer::TextPlace SdlRenderer::placeText(const DrawItem& item, const Canvas
     key.bold = label->bold();
     key.wrapWidth = std::max(0, static_cast<int>(std::lround(item.size.x * scaler.scale())));
     key.align = label->align();
+    key.rgb = (uint32_t{item.color.r} << 16) | (uint32_t{item.color.g} << 8) | item.color.b;
     TextCache::Entry text = texts_->get(key);
     // Horizontal place by alignment, vertically centred, all in the label's rotated frame.
     float textWidth = text.width / scaler.scale();

@@ -3,6 +3,7 @@
 #include "engine/draw_list.h"
 #include "engine/sdl/canvas_scaler.h"
 #include "engine/sdl/disc_cache.h"
+#include "engine/sdl/fill_strip_cache.h"
 #include "engine/sdl/fitted_image_cache.h"
 #include "engine/sdl/frame_damage.h"
 #include "engine/sdl/text_cache.h"
@@ -47,10 +48,20 @@ class SdlRenderer {
     void describe(const std::vector<DrawItem>& items, const CanvasScaler& scaler);
     FrameDamage::Item describeItem(const DrawItem& item, const SDL_Rect* clip,
                                    const CanvasScaler& scaler);
+    // The parts of an upright opaque colour rectangle that it paints whole (its rounded
+    // corners left out): whatever lies under them need not be drawn.
+    struct Cover {
+        SDL_Rect band{0, 0, 0, 0};   // full width, between the corners' rows
+        SDL_Rect column{0, 0, 0, 0}; // full height, between the corners' columns
+    };
+    Cover coverOf(const DrawItem& item, const SDL_Rect* clip, const CanvasScaler& scaler) const;
+    // The draw-list index from which drawing `area` must start at the latest: the topmost
+    // item from `from` up that covers it all, or `from` when none does.
+    size_t firstVisible(const SDL_Rect& area, size_t from) const;
     // Draws the items from list index `from` up, only inside `region` (the whole frame when
     // null), clearing it first when asked.
     void drawItems(const std::vector<DrawItem>& items, const CanvasScaler& scaler,
-                   const SDL_Rect* region, size_t from, bool clear);
+                   const SDL_Rect* region, size_t from, bool clear, bool changedOnly = false);
     TextPlace placeText(const DrawItem& item, const CanvasScaler& scaler);
     void applyClip();
     void drawImage(const DrawItem& item, const CanvasScaler& scaler);
@@ -62,6 +73,7 @@ class SdlRenderer {
     bool drawFitted(const DrawItem& item, const CanvasScaler& scaler);
     // Quarters of a cached disc in the four corners; false when there is no such disc.
     bool drawDiscCorners(int left, int top, int width, int height, int radius, Color color);
+    void fillUncovered(const SDL_Rect* body, int count);
     void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination,
               float rotation);
     void pushClip(const Rect& clip, const CanvasScaler& scaler, bool apply = true);
@@ -73,6 +85,7 @@ class SdlRenderer {
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<DiscCache> discs_;
     std::unique_ptr<FittedImageCache> fitted_;
+    std::unique_ptr<FillStripCache> strips_;
     std::vector<SDL_Rect> clips_;
     SDL_Rect region_{0, 0, 0, 0};
     bool inRegion_ = false;
@@ -84,6 +97,12 @@ class SdlRenderer {
     FrameDamage damage_;
     std::vector<FrameDamage::Item> described_;
     std::vector<size_t> itemOfEntry_; // per draw-list entry: its index among the items, or npos
+    std::vector<Cover> covers_;       // per item
+    // The item being drawn, and whether every item after it is drawn too (not only changed
+    // ones): then the parts of an opaque fill that later opaque fills cover are left out.
+    size_t drawing_ = static_cast<size_t>(-1);
+    bool drawingAll_ = false;
+    PixelRegion visible_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t framesDrawn_ = 0;

@@ -16,6 +16,7 @@ size_t TextCache::KeyHash::operator()(const Key& key) const {
     mix(key.bold ? 1 : 0);
     mix(static_cast<size_t>(key.wrapWidth));
     mix(static_cast<size_t>(key.align));
+    mix(static_cast<size_t>(key.rgb));
     return h;
 }
 
@@ -70,8 +71,9 @@ TextCache::Entry TextCache::render(const Key& key) {
         TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_RIGHT);
         break;
     }
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
+    SDL_Color color{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8),
+                    static_cast<Uint8>(key.rgb), 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), color,
                                                           static_cast<Uint32>(key.wrapWidth));
     if (surface == nullptr) {
         return {};

@@ -2,6 +2,7 @@
 
 #include "engine/ui/graphic.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -13,9 +14,10 @@ namespace engine::sdl {
 
 class FontSet;
 
-// Rendered text, one texture per distinct (text, size, weight, wrap width, alignment), the least
-// recently used dropped first. Text is rendered white and tinted when drawn, so a label fading
-// through a hundred opacities still costs one texture.
+// Rendered text, one texture per distinct (text, size, weight, wrap width, alignment, colour),
+// the least recently used dropped first. Text is rendered in its colour and given its opacity
+// when drawn, so a label fading through a hundred opacities still costs one texture, and the
+// software renderer copies it by its fast path (a tinted copy takes several times longer).
 class TextCache {
   public:
     struct Key {
@@ -24,6 +26,7 @@ class TextCache {
         bool bold = false;
         int wrapWidth = 0; // pixels
         TextAlign align = TextAlign::Center;
+        uint32_t rgb = 0xFFFFFF; // 0xRRGGBB
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct Entry {
