@@ -454,8 +454,9 @@ void SdlRenderer::drawUprightColorRect(const DrawItem& item, float cornerRadius,
         fillUncovered(body, bodyCount);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     } else if (static_cast<int64_t>(width) * height < kStripArea ||
-               !std::all_of(body, body + bodyCount,
-                            [&](const SDL_Rect& r) { return strips_->fill(r, item.color); })) {
+               !std::all_of(body, body + bodyCount, [&](const SDL_Rect& r) {
+                   return blendIntoWindow(r, item.color) || strips_->fill(r, item.color);
+               })) {
         SDL_RenderFillRects(renderer_, body, bodyCount);
     }
     if (radius == 0 || drawDiscCorners(left, top, width, height, radius, item.color)) {
@@ -605,6 +606,45 @@ void SdlRenderer::popClip(bool apply) {
 }
 
 // The scroll views' clipping, within the part of the frame being drawn.
+SDL_Rect SdlRenderer::currentClip() const {
+    if (clips_.empty()) {
+        return inRegion_ ? region_ : SDL_Rect{0, 0, INT32_MAX / 2, INT32_MAX / 2};
+    }
+    return inRegion_ ? intersection(clips_.back(), region_) : clips_.back();
+}
+
+// The software renderer blends a see-through fill one pixel at a time through a general
+// routine; two channels at once in one integer, over the window's pixels, take a third less.
+bool SdlRenderer::blendIntoWindow(const SDL_Rect& rect, Color color) {
+    SDL_Window* window = retains_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+    SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (target == nullptr || target->format->BytesPerPixel != 4 ||
+        target->format->Rmask != 0x00FF0000u || target->format->Gmask != 0x0000FF00u ||
+        target->format->Bmask != 0x000000FFu || SDL_MUSTLOCK(target)) {
+        return false;
+    }
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    const SDL_Rect area = intersection(intersection(rect, currentClip()), bounds);
+    SDL_RenderFlush(renderer_);
+    // d = d * (1 - a) + c * a, with a in 256ths.
+    const Uint32 alpha = color.a + (color.a >> 7);
+    const Uint32 keep = 256 - alpha;
+    const Uint32 addRedBlue = ((Uint32{color.r} << 16) | color.b) * alpha;
+    const Uint32 addGreen = (Uint32{color.g} << 8) * alpha;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                static_cast<ptrdiff_t>(y) * target->pitch) +
+                      area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 redBlue = (((p & 0x00FF00FFu) * keep + addRedBlue) >> 8) & 0x00FF00FFu;
+            const Uint32 green = (((p & 0x0000FF00u) * keep + addGreen) >> 8) & 0x0000FF00u;
+            row[x] = (p & 0xFF000000u) | redBlue | green;
+        }
+    }
+    return true;
+}
+
 void SdlRenderer::applyClip() {
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, inRegion_ ? &region_ : nullptr);

@@ -74,6 +74,10 @@ class SdlRenderer {
     // Quarters of a cached disc in the four corners; false when there is no such disc.
     bool drawDiscCorners(int left, int top, int width, int height, int radius, Color color);
     void fillUncovered(const SDL_Rect* body, int count);
+    // Blends the colour into the window's own pixels, within the clipping in force; false
+    // when the renderer does not draw into a window surface of 32-bit RGB pixels.
+    bool blendIntoWindow(const SDL_Rect& rect, Color color);
+    SDL_Rect currentClip() const;
     void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination,
               float rotation);
     void pushClip(const Rect& clip, const CanvasScaler& scaler, bool apply = true);
