@@ -9,7 +9,8 @@ namespace engine::sdl {
 
 namespace {
 
-// The disc's coverage of each pixel, from 4x4 samples.
+// The disc's coverage of each pixel, from the distance of its centre to the edge: exact enough
+// for an edge one pixel wide, and made in a blink at start-up.
 SDL_Surface* paintDisc(int radius, uint32_t rgb) {
     const int side = 2 * radius;
     SDL_Surface* surface =
@@ -17,23 +18,15 @@ SDL_Surface* paintDisc(int radius, uint32_t rgb) {
     if (surface == nullptr) {
         return nullptr;
     }
-    constexpr int kSamples = 4;
     const float r = static_cast<float>(radius);
-    const float r2 = r * r;
     for (int y = 0; y < side; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
                                               static_cast<ptrdiff_t>(y) * surface->pitch);
+        const float dy = static_cast<float>(y) + 0.5f - r;
         for (int x = 0; x < side; ++x) {
-            int inside = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                float dy = static_cast<float>(y) + (sy + 0.5f) / kSamples - r;
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    float dx = static_cast<float>(x) + (sx + 0.5f) / kSamples - r;
-                    inside += dx * dx + dy * dy <= r2 ? 1 : 0;
-                }
-            }
-            Uint32 alpha = static_cast<Uint32>(
-                std::lround(255.0f * static_cast<float>(inside) / (kSamples * kSamples)));
+            const float dx = static_cast<float>(x) + 0.5f - r;
+            const float coverage = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            const Uint32 alpha = static_cast<Uint32>(std::lround(255.0f * coverage));
             row[x] = (alpha << 24) | rgb;
         }
     }

@@ -172,10 +172,15 @@ void FittedImageCache::dropExpired() {
     }
 }
 
-size_t FittedImageCache::bytesHeld() const {
+size_t FittedImageCache::bytesHeld(std::unordered_set<const Texture*>& counted) const {
     size_t bytes = 0;
     for (const Entry& entry : lru_) {
         bytes += static_cast<size_t>(entry.key.width) * entry.key.height * 4;
+        if (auto source = entry.source.lock(); source && counted.insert(source.get()).second) {
+            if (SDL_Surface* surface = SdlImageLoader::surfaceOf(*source)) {
+                bytes += static_cast<size_t>(surface->pitch) * surface->h;
+            }
+        }
     }
     return bytes;
 }

@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,7 +38,9 @@ class FittedImageCache {
     // Frees the fitted copies of pictures that no longer exist.
     void dropExpired();
     size_t size() const { return lru_.size(); }
-    size_t bytesHeld() const;
+    // Memory of the fitted copies and of the decoded pictures they come from, each picture
+    // once over every cache that shares `counted`.
+    size_t bytesHeld(std::unordered_set<const Texture*>& counted) const;
 
   private:
     struct Key {

@@ -21,8 +21,12 @@ std::shared_ptr<Texture> wrapSurface(SDL_Surface* decoded, const std::string& na
         SDL_FreeSurface(decoded);
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
+    // PNGs with an alpha channel already decode as RGBA: a copy would only cost start-up time.
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+    }
     if (rgba == nullptr) {
         return nullptr;
     }

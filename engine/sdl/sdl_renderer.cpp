@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace engine::sdl {
 
@@ -87,8 +88,9 @@ void SdlRenderer::forgetTextures() {
 }
 
 size_t SdlRenderer::textureBytes() const {
-    return textures_->bytesHeld() + texts_->bytesHeld() + discs_->bytesHeld() +
-           fitted_->bytesHeld() + strips_->bytesHeld();
+    std::unordered_set<const Texture*> pictures;
+    return textures_->bytesHeld(pictures) + fitted_->bytesHeld(pictures) + texts_->bytesHeld() +
+           discs_->bytesHeld() + strips_->bytesHeld();
 }
 
 void SdlRenderer::draw(const std::vector<DrawItem>& items, const CanvasScaler& scaler) {

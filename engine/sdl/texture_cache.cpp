@@ -39,7 +39,7 @@ SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture) {
     return made;
 }
 
-size_t TextureCache::bytesHeld() const {
+size_t TextureCache::bytesHeld(std::unordered_set<const Texture*>& counted) const {
     size_t bytes = 0;
     for (auto& [key, entry] : entries_) {
         Uint32 format = 0;
@@ -47,7 +47,7 @@ size_t TextureCache::bytesHeld() const {
         if (SDL_QueryTexture(entry.texture, &format, nullptr, &width, &height) == 0) {
             bytes += static_cast<size_t>(width) * height * SDL_BYTESPERPIXEL(format);
         }
-        if (auto source = entry.source.lock()) {
+        if (auto source = entry.source.lock(); source && counted.insert(source.get()).second) {
             if (SDL_Surface* surface = SdlImageLoader::surfaceOf(*source)) {
                 bytes += static_cast<size_t>(surface->pitch) * surface->h;
             }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -25,8 +26,9 @@ class TextureCache {
     // Frees the GPU copies of textures that no longer exist.
     void dropExpired();
     size_t size() const { return entries_.size(); }
-    // Memory of the GPU copies and of the decoded pictures they come from.
-    size_t bytesHeld() const;
+    // Memory of the GPU copies and of the decoded pictures they come from, each picture once
+    // over every cache that shares `counted`.
+    size_t bytesHeld(std::unordered_set<const Texture*>& counted) const;
 
   private:
     struct Entry {
