@@ -5,7 +5,10 @@
 // display with the software renderer.
 //
 // Usage: bench_whole_process --game PATH --bare PATH --autoplay-bench PATH --work DIR
-//                            [--startup-runs N] [--idle-seconds S] [--settle-seconds S]
+//                            [--bare-with-libraries PATH] [--startup-runs N]
+//                            [--idle-seconds S] [--settle-seconds S]
+// The bare program built with the game's libraries (loaded, never called) shows which part of
+// the game's start-up and memory those libraries take by themselves.
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +50,7 @@ uint64_t monotonicNs() {
 }
 
 struct Options {
-    std::string game, bare, autoplayBench, work;
+    std::string game, bare, bareWithLibraries, autoplayBench, work;
     int startupRuns = 15;
     double idleSeconds = 10.0;
     double settleSeconds = 12.0;
@@ -238,6 +241,7 @@ struct Bench {
     Options options;
     std::string configPath, dataDir;
     long barePeakKb = 0;
+    long librariesPeakKb = 0;
 
     std::string path(const std::string& name) const { return options.work + "/" + name; }
 
@@ -260,9 +264,9 @@ struct Bench {
             << R"( "ads": {"probeAddress": "http://127.0.0.1:9/generate_204"}})";
     }
 
-    double bareStartupMs(long& peakKb) {
+    double bareStartupMs(long& peakKb, const std::string& program) {
         std::string out = path("bare.out");
-        Child child = spawn({options.bare, "--window", kWindow}, out);
+        Child child = spawn({program, "--window", kWindow}, out);
         Finished done = mustSucceed(child, "the bare SDL2 program", out);
         peakKb = std::max(peakKb, done.peakRssKb);
         std::string text = readFile(out);
@@ -291,17 +295,28 @@ struct Bench {
         std::fprintf(stderr, "start-up, %d runs each...\n", options.startupRuns);
         // One run of each first, so that neither pays for a cold disk cache.
         long ignored = 0;
-        bareStartupMs(ignored);
+        const bool withLibraries = !options.bareWithLibraries.empty();
+        bareStartupMs(ignored, options.bare);
+        if (withLibraries) {
+            bareStartupMs(ignored, options.bareWithLibraries);
+        }
         gameStartupMs(ignored);
-        std::vector<double> bare, game;
+        std::vector<double> bare, libraries, game;
         long gamePeakKb = 0;
         for (int i = 0; i < options.startupRuns; ++i) {
-            bare.push_back(bareStartupMs(barePeakKb));
+            bare.push_back(bareStartupMs(barePeakKb, options.bare));
+            if (withLibraries) {
+                libraries.push_back(bareStartupMs(librariesPeakKb, options.bareWithLibraries));
+            }
             game.push_back(gameStartupMs(gamePeakKb));
         }
         double ratio = median(game) / median(bare);
         addRow("start-up to the first presented frame, bare SDL2 (median)",
                format("%.1f ms", median(bare)));
+        if (withLibraries) {
+            addRow("  the same with the game's libraries loaded (for reference)",
+                   format("%.1f ms", median(libraries)));
+        }
         addRow("start-up to the first presented frame of the main menu, game (median)",
                format("%.1f ms", median(game)));
         addRow("start-up, game / bare", format("%.2fx", ratio), "<= 1.30x", ratio <= 1.3);
@@ -337,6 +352,10 @@ struct Bench {
         double gameMb = static_cast<double>(done.peakRssKb) / 1024.0;
         double allowedMb = 1.5 * bareMb + textureMb;
         addRow("peak RSS, bare SDL2", format("%.1f MB", bareMb));
+        if (librariesPeakKb > 0) {
+            addRow("  the same with the game's libraries loaded (for reference)",
+                   format("%.1f MB", static_cast<double>(librariesPeakKb) / 1024.0));
+        }
         addRow("textures the game holds (pictures, their copies for drawing, texts)",
                format("%.1f MB", textureMb));
         addRow("peak RSS, game (autoplay round)", format("%.1f MB", gameMb),
@@ -407,6 +426,8 @@ Options parse(int argc, char** argv) {
             o.game = value;
         } else if (flag == "--bare") {
             o.bare = value;
+        } else if (flag == "--bare-with-libraries") {
+            o.bareWithLibraries = value;
         } else if (flag == "--autoplay-bench") {
             o.autoplayBench = value;
         } else if (flag == "--work") {
@@ -423,8 +444,8 @@ Options parse(int argc, char** argv) {
     }
     if (o.game.empty() || o.bare.empty() || o.autoplayBench.empty() || o.work.empty()) {
         throw std::runtime_error("usage: bench_whole_process --game PATH --bare PATH "
-                                 "--autoplay-bench PATH --work DIR [--startup-runs N] "
-                                 "[--idle-seconds S] [--settle-seconds S]");
+                                 "--autoplay-bench PATH --work DIR [--bare-with-libraries PATH] "
+                                 "[--startup-runs N] [--idle-seconds S] [--settle-seconds S]");
     }
     return o;
 }

@@ -21,10 +21,14 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$jobs" --target dominoes bench_autoplay bench_whole_process
 # The floor is SDL2 alone: built here rather than by CMake, which links the game's libraries
-# into every bench program.
+# into every bench program. A second build loads the game's libraries too, for reference.
 # shellcheck disable=SC2046
 clang++ -std=c++20 -O2 -Wall -Wextra bench/bare_sdl.cpp $(pkg-config --cflags --libs sdl2) \
     -o "$build/bare_sdl"
+# shellcheck disable=SC2046
+clang++ -std=c++20 -O2 -Wall -Wextra bench/bare_sdl.cpp $(pkg-config --cflags sdl2) \
+    -Wl,--no-as-needed $(pkg-config --libs sdl2 SDL2_ttf SDL2_image libcurl) -lstdc++ \
+    -o "$build/bare_sdl_with_libraries"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -34,4 +38,5 @@ export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER
 unset SDL_VIDEODRIVER
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     "$build/bench_whole_process" --game "$build/dominoes" --bare "$build/bare_sdl" \
+    --bare-with-libraries "$build/bare_sdl_with_libraries" \
     --autoplay-bench "$build/bench_autoplay" --work "$work" "$@"
