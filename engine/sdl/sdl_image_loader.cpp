@@ -53,7 +53,7 @@ SdlImageLoader::~SdlImageLoader() {
 }
 
 std::shared_ptr<Texture> SdlImageLoader::loadFile(const std::string& filePath) {
-    return wrapSurface(IMG_Load(filePath.c_str()), filePath);
+    return wrapSurface(files_.load(filePath), filePath);
 }
 
 std::shared_ptr<Texture> SdlImageLoader::decode(std::span<const uint8_t> bytes,

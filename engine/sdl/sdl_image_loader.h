@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/sdl/image_prefetch.h"
 #include "engine/texture.h"
 
 struct SDL_Surface;
@@ -27,6 +28,7 @@ class SdlImageLoader : public ImageLoader {
 
   private:
     bool initialised_ = false;
+    ImagePrefetch files_;
 };
 
 } // namespace engine::sdl
