@@ -200,14 +200,11 @@ FrameDamage::Item SdlRenderer::describeItem(const DrawItem& item, const SDL_Rect
     return described;
 }
 
-SdlRenderer::Cover SdlRenderer::coverOf(const DrawItem& item, const SDL_Rect* clip,
-                                        const CanvasScaler& scaler) const {
-    Cover cover;
-    if (item.kind != DrawItem::Kind::Image || item.image == nullptr || item.color.a != 255 ||
-        item.image->sprite().texture || normalizeDegrees(item.rotation) != 0.0f) {
-        return cover;
-    }
-    // The same pixels as drawUprightColorRect.
+namespace {
+
+// The whole pixels an upright item covers; shared by drawing and by the cover test, which must
+// agree to the pixel.
+SDL_Rect uprightPixelRect(const DrawItem& item, const CanvasScaler& scaler) {
     Vec2 topLeft =
         scaler.toPixels({item.center.x - item.size.x / 2, item.center.y + item.size.y / 2});
     Vec2 bottomRight =
@@ -216,6 +213,20 @@ SdlRenderer::Cover SdlRenderer::coverOf(const DrawItem& item, const SDL_Rect* cl
     const int top = static_cast<int>(std::lround(topLeft.y));
     const int width = static_cast<int>(std::lround(bottomRight.x)) - left;
     const int height = static_cast<int>(std::lround(bottomRight.y)) - top;
+    return {left, top, width, height};
+}
+
+} // namespace
+
+SdlRenderer::Cover SdlRenderer::coverOf(const DrawItem& item, const SDL_Rect* clip,
+                                        const CanvasScaler& scaler) const {
+    Cover cover;
+    if (item.kind != DrawItem::Kind::Image || item.image == nullptr || item.color.a != 255 ||
+        item.image->sprite().texture || normalizeDegrees(item.rotation) != 0.0f) {
+        return cover;
+    }
+    const SDL_Rect pixels = uprightPixelRect(item, scaler);
+    const int left = pixels.x, top = pixels.y, width = pixels.w, height = pixels.h;
     if (width <= 0 || height <= 0) {
         return cover;
     }
@@ -428,14 +439,8 @@ bool SdlRenderer::drawDiscCorners(int left, int top, int width, int height, int 
 
 void SdlRenderer::drawUprightColorRect(const DrawItem& item, float cornerRadius,
                                        const CanvasScaler& scaler) {
-    Vec2 topLeft =
-        scaler.toPixels({item.center.x - item.size.x / 2, item.center.y + item.size.y / 2});
-    Vec2 bottomRight =
-        scaler.toPixels({item.center.x + item.size.x / 2, item.center.y - item.size.y / 2});
-    const int left = static_cast<int>(std::lround(topLeft.x));
-    const int top = static_cast<int>(std::lround(topLeft.y));
-    const int width = static_cast<int>(std::lround(bottomRight.x)) - left;
-    const int height = static_cast<int>(std::lround(bottomRight.y)) - top;
+    const SDL_Rect pixels = uprightPixelRect(item, scaler);
+    const int left = pixels.x, top = pixels.y, width = pixels.w, height = pixels.h;
     if (width <= 0 || height <= 0) {
         return;
     }
